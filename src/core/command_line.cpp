@@ -1,0 +1,85 @@
+#include "core/command_line.h"
+
+#include <limits>
+#include <string_view>
+
+#include "core/conversions.h"
+#include "screens/help_screen.h"
+
+namespace tarvine {
+namespace {
+
+constexpr int kFirstInsertPos = 1;
+constexpr int kLastInsertPos = 8;
+constexpr int kNumberTextLength = 7;
+
+// Parameter n, upper-cased through WorkText.
+LongText UpperCasedParam(Program& p, int n) {
+  p.WorkText = p.command_tail.ParamStr(n);
+  UpperCaseWork(p);
+  return p.WorkText;
+}
+
+Mode ModeOf(const Text<8>& word) {
+  if (word == "FRONT") return Mode::kFront;
+  if (word == "INSERT") return Mode::kInsert;
+  if (word == "END") return Mode::kEnd;
+  if (word == "NEW") return Mode::kNew;
+  return Mode::kNone;
+}
+
+void ReadInsertPos(Program& p) {
+  const LongText param = p.command_tail.ParamStr(4);
+  if (param.empty()) ShowHelp(p);
+  const std::int32_t position = ParseInteger(param);
+  // A value beyond 16 bits cannot be held; it is kept as 0, so the summary
+  // shows that a valid number is required without repeating a wrong one.
+  const bool fits = position >= std::numeric_limits<std::int16_t>::min() &&
+                    position <= std::numeric_limits<std::int16_t>::max();
+  p.InsertPos = fits ? static_cast<std::int16_t>(position) : 0;
+  if (position < kFirstInsertPos || position > kLastInsertPos) ShowHelp(p);
+}
+
+void ReadStartNumber(Program& p) {
+  const LongText param = p.command_tail.ParamStr(4);
+  if (param.empty()) ShowHelp(p);
+  p.NumberText = TextCopy(param, 1, kNumberTextLength);
+  p.StartNumber = ParseReal(p.NumberText);
+  if (p.StartNumber < 0) ShowHelp(p);
+}
+
+// "/" counts with "\" and ":": a mask with any of them names another
+// directory, and its matches would be renamed in this one.
+bool HoldsPath(std::string_view mask) {
+  return mask.find_first_of("\\:/") != std::string_view::npos;
+}
+
+}  // namespace
+
+void UpperCaseWork(Program& p) {
+  for (std::size_t i = 1; i <= p.WorkText.length(); ++i) p.WorkText.set(i, UpperChar(p.WorkText.at(i)));
+}
+
+void ParseCommandLine(Program& p) {
+  p.FileMask = UpperCasedParam(p, 1);
+  p.AddText = UpperCasedParam(p, 2);
+  p.ModeWord = UpperCasedParam(p, 3);
+
+  p.RenameMode = ModeOf(p.ModeWord);
+  if (p.RenameMode == Mode::kInsert) {
+    p.NumberRequired = true;
+    ReadInsertPos(p);
+  } else if (p.RenameMode == Mode::kNew) {
+    p.NumberRequired = true;
+    ReadStartNumber(p);
+  }
+  p.NumberRequired = false;
+
+  if (HoldsPath(p.FileMask)) {
+    p.PathGiven = true;
+    ShowHelp(p);
+  }
+  if (p.command_tail.ParamCount() < 3 || p.RenameMode == Mode::kNone) ShowHelp(p);
+}
+
+}  // namespace tarvine

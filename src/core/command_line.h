@@ -1,0 +1,20 @@
+// Reading and checking the command line: mask, text to add, mode word, and
+// for INSERT the position, for NEW the start number. The first check that
+// fails shows the help screen, which ends the run.
+#ifndef TARVINE_CORE_COMMAND_LINE_H_
+#define TARVINE_CORE_COMMAND_LINE_H_
+
+#include "core/program.h"
+
+namespace tarvine {
+
+// Fills the parameter fields of `p` from its command tail. Returns only when
+// every check has passed, with a mode selected.
+void ParseCommandLine(Program& p);
+
+// Upper-cases WorkText: only the letters a to z change.
+void UpperCaseWork(Program& p);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_CORE_COMMAND_LINE_H_

@@ -1,0 +1,91 @@
+#include "core/driver.h"
+
+#include <memory>
+
+#include "core/command_line.h"
+#include "core/program.h"
+#include "files/scan.h"
+#include "files/sort.h"
+#include "rename/add_text.h"
+#include "rename/numbering.h"
+#include "screens/banner.h"
+#include "screens/display.h"
+#include "screens/help_screen.h"
+#include "screens/output.h"
+
+namespace tarvine {
+namespace {
+
+// Before anything is drawn: the attribute to give back at the end, the
+// display kind, the cursor hidden, a clear screen.
+void TakeOverConsole(Program& p) {
+  p.SavedTextAttr = p.console.text_attribute();
+  DetectDisplay(p);
+  HideCursor(p);
+  p.console.ClearScreen();
+}
+
+void PrepareProgressScreen(Program& p) {
+  p.FileCount = 0;
+  p.console.GoTo(30, 2);
+  WriteColour(p, kWhite, " Reading Files: ");
+  p.console.GoTo(30, 4);
+  WriteColour(p, kWhite, "Renaming Files: ");
+  DrawBanner(p, 6);
+  for (p.NameIndex = 1; p.NameIndex <= kMaxNames; ++p.NameIndex) p.NameTable[p.NameIndex] = "";
+}
+
+void RunPasses(Program& p) {
+  switch (p.RenameMode) {
+    case Mode::kFront:
+      RenameFront(p);
+      return;
+    case Mode::kInsert:
+      RenameInsert(p);
+      return;
+    case Mode::kEnd:
+      RenameEnd(p);
+      return;
+    case Mode::kNew:
+      RenameNew(p);
+      return;
+    case Mode::kNone:
+      ShowHelp(p);
+  }
+}
+
+[[noreturn]] void Run(Program& p) {
+  TakeOverConsole(p);
+  ParseCommandLine(p);
+  PrepareProgressScreen(p);
+
+  ScanFiles(p);
+  p.console.GoTo(30, 3);
+  WriteColour(p, kLightGreen, " Sorting Files: ");
+  SortNames(p);
+  WriteCentredLine(p, 3, Blinking(kLightGreen), "Validating new file names");
+  RunPasses(p);
+
+  p.console.GoTo(1, 9);
+  p.console.set_text_attribute(p.SavedTextAttr);
+  SetCursorStyle(p, p.CursorStyle);
+  Halt(p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused);
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform) {
+  // The name table alone is some 40 KiB: too much for a stack that tests may
+  // run many programs on.
+  const auto program = std::make_unique<Program>(platform, arguments);
+  RunResult result;
+  try {
+    Run(*program);
+  } catch (const ProgramEnd& end) {
+    result = end.result;
+  }
+  platform.EndRun();
+  return result;
+}
+
+}  // namespace tarvine

@@ -1,0 +1,21 @@
+// The run as a whole: console start-up, command line, scan, sort, the
+// passes of the selected mode, and the exit sequence.
+#ifndef TARVINE_CORE_DRIVER_H_
+#define TARVINE_CORE_DRIVER_H_
+
+#include <string>
+#include <vector>
+
+#include "core/halt.h"
+#include "platform/platform.h"
+
+namespace tarvine {
+
+// Runs the program once from fresh state on `platform`, with `arguments` as
+// its command line, and tells how the run ended. The platform's EndRun has
+// been called by the time it returns.
+RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_CORE_DRIVER_H_

@@ -1,0 +1,9 @@
+#include "core/halt.h"
+
+namespace tarvine {
+
+void Halt(ExitCode code) { throw ProgramEnd{RunResult{static_cast<int>(code), 0}}; }
+
+void HaltBySignal(int signal) { throw ProgramEnd{RunResult{0, signal}}; }
+
+}  // namespace tarvine

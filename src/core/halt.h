@@ -1,0 +1,33 @@
+// Ending the run. Halt is the one way out of the program's routines: it
+// unwinds to RunProgram, which shows the final screen and hands the result
+// to main, the only place that ends the process.
+#ifndef TARVINE_CORE_HALT_H_
+#define TARVINE_CORE_HALT_H_
+
+namespace tarvine {
+
+enum class ExitCode : int {
+  kAllRenamed = 0,
+  kSomeRefused = 1,
+  kBadCommandLine = 2,
+  kNothingToRename = 3,  // no match, or more matches than the table holds
+  kNameTooLong = 4,
+};
+
+// How a run ended: an exit code, or a signal that the process must die of
+// once the terminal has been restored.
+struct RunResult {
+  int exit_code = 0;
+  int signal = 0;
+};
+
+struct ProgramEnd {
+  RunResult result;
+};
+
+[[noreturn]] void Halt(ExitCode code);
+[[noreturn]] void HaltBySignal(int signal);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_CORE_HALT_H_

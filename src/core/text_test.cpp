@@ -1,0 +1,92 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarvine {
+namespace {
+
+TEST(TextTest, AssignmentKeepsTheFirstCapacityCharacters) {
+  const Text<12> name = std::string_view("ABCDEFGHIJKLM");
+  EXPECT_EQ("ABCDEFGHIJKL", name.view());
+  const Text<8> shorter = name;
+  EXPECT_EQ("ABCDEFGH", shorter.view());
+}
+
+TEST(TextTest, ConcatenationStopsAt255Characters) {
+  const LongText first = std::string(200, 'a');
+  const LongText second = std::string(200, 'b');
+  const LongText joined = first + second;
+  EXPECT_EQ(std::string(200, 'a') + std::string(55, 'b'), joined.view());
+}
+
+TEST(TextTest, AppendIsConcatenationCutToCapacity) {
+  Text<8> text = std::string_view("ABCDEF");
+  text.Append("XYZ");
+  EXPECT_EQ("ABCDEFXY", text.view());
+}
+
+TEST(TextTest, TextCopyBringsPositionsAndCountsToTheEnds) {
+  struct Case {
+    int index;
+    int count;
+    std::string_view expected;
+  };
+  for (const Case& c : {Case{0, 2, "AB"}, Case{2, 10, "BC"}, Case{4, 1, ""}, Case{1, -1, ""},
+                        Case{-7, 3, "ABC"}, Case{3, 1, "C"}}) {
+    EXPECT_EQ(c.expected, TextCopy("ABC", c.index, c.count).view())
+        << "case index " << c.index << " count " << c.count;
+  }
+}
+
+TEST(TextTest, TextInsertBringsThePositionToTheEnds) {
+  struct Case {
+    int position;
+    std::string_view expected;
+  };
+  for (const Case& c : {Case{1, "XABC"}, Case{2, "AXBC"}, Case{4, "ABCX"}, Case{9, "ABCX"},
+                        Case{0, "XABC"}, Case{-5, "XABC"}}) {
+    Text<12> target = std::string_view("ABC");
+    TextInsert("X", target, c.position);
+    EXPECT_EQ(c.expected, target.view()) << "case position " << c.position;
+  }
+}
+
+TEST(TextTest, TextInsertCutsToTheTargetsCapacity) {
+  Text<8> target = std::string_view("ABCDEFGH");
+  TextInsert("XYZ", target, 3);
+  EXPECT_EQ("ABXYZCDE", target.view());
+}
+
+TEST(TextTest, OrderingComparesUnsignedBytesAndShorterFirst) {
+  struct Case {
+    std::string_view less;
+    std::string_view greater;
+  };
+  for (const Case& c : {Case{"A.TXT", "A1.TXT"}, Case{"AB", "ABC"}, Case{"Z", "a"},
+                        Case{"z", "\x82"}, Case{"", "A"}}) {
+    const LongText less = c.less;
+    const LongText greater = c.greater;
+    EXPECT_LT(less, greater) << "case " << c.less << " < " << c.greater;
+    EXPECT_FALSE(greater < less) << "case " << c.less << " < " << c.greater;
+  }
+}
+
+TEST(TextTest, EqualityIsExact) {
+  EXPECT_EQ(Text<8>(std::string_view("FRONT")), LongText(std::string_view("FRONT")));
+  EXPECT_FALSE(Text<8>(std::string_view("front")) == "FRONT");
+  EXPECT_FALSE(Text<8>(std::string_view("FRONTS")) == "FRONT");
+}
+
+TEST(TextTest, UpperCharChangesOnlyAsciiLetters) {
+  EXPECT_EQ('A', UpperChar('a'));
+  EXPECT_EQ('Z', UpperChar('z'));
+  EXPECT_EQ('-', UpperChar('-'));
+  EXPECT_EQ('@', UpperChar('@'));
+  EXPECT_EQ('{', UpperChar('{'));  // just past z
+  EXPECT_EQ('\x82', UpperChar('\x82'));  // é stays
+}
+
+}  // namespace
+}  // namespace tarvine

@@ -1,0 +1,33 @@
+// The table of matched names: up to 3000 entries of at most 12 characters,
+// numbered from 1 like the program counts them.
+#ifndef TARVINE_FILES_NAME_TABLE_H_
+#define TARVINE_FILES_NAME_TABLE_H_
+
+#include <array>
+#include <cassert>
+
+#include "core/text.h"
+
+namespace tarvine {
+
+inline constexpr int kMaxNames = 3000;
+
+using FileName = Text<12>;
+
+class FileNameTable {
+ public:
+  FileName& operator[](int n) { return entries_[Index(n)]; }
+  const FileName& operator[](int n) const { return entries_[Index(n)]; }
+
+ private:
+  static std::size_t Index(int n) {
+    assert(n >= 1 && n <= kMaxNames);
+    return static_cast<std::size_t>(n - 1);
+  }
+
+  std::array<FileName, kMaxNames> entries_{};
+};
+
+}  // namespace tarvine
+
+#endif  // TARVINE_FILES_NAME_TABLE_H_

@@ -1,0 +1,45 @@
+#include "files/scan.h"
+
+#include "core/dos_calls.h"
+#include "screens/help_screen.h"
+#include "screens/output.h"
+
+namespace tarvine {
+namespace {
+
+constexpr int kCountRow = 2;
+
+void Store(Program& p, const FileName& name) {
+  if (p.FileCount == kMaxNames) {
+    // Renaming an arbitrary part of the matches would leave the user to
+    // find out which; nothing is renamed instead.
+    p.TooManyNames = true;
+    ShowHelp(p);
+  }
+  ++p.FileCount;
+  p.NameTable[p.FileCount] = name;
+}
+
+}  // namespace
+
+void ScanFiles(Program& p) {
+  SearchRecord record;
+  if (FindFirst(p, p.FileMask, record) != DosError::kNone) {
+    p.MaskNotFound = true;
+    ShowHelp(p);
+  }
+  Store(p, record.name);
+  ShowCount(p, p.FileCount, kCountRow);
+
+  DosError error = DosError::kNone;
+  while (error == DosError::kNone) {
+    // A failed call leaves the record as it was, so only a name put there
+    // by this call is stored.
+    record.name = "";
+    error = FindNext(p, record);
+    if (!record.name.empty()) Store(p, record.name);
+    ShowCount(p, p.FileCount, kCountRow);
+  }
+}
+
+}  // namespace tarvine

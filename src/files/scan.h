@@ -1,0 +1,18 @@
+// Filling the name table from the current directory.
+#ifndef TARVINE_FILES_SCAN_H_
+#define TARVINE_FILES_SCAN_H_
+
+#include "core/program.h"
+
+namespace tarvine {
+
+// Stores every entry that matches FileMask, in directory order, counting
+// them on row 2. Ends the run through the help screen when nothing matches
+// (or the search fails at once: MaskNotFound) or when more entries match
+// than the table holds (TooManyNames). A later search failure ends the scan
+// with the names read so far.
+void ScanFiles(Program& p);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_FILES_SCAN_H_

@@ -1,0 +1,76 @@
+// The runs still to be sorted wait on a stack of index pairs: each
+// partition puts its right-hand run there and goes on with the left-hand
+// one. Runs on the stack never overlap, so FileCount pairs always suffice.
+#include "files/sort.h"
+
+#include <array>
+#include <vector>
+
+#include "screens/output.h"
+
+namespace tarvine {
+namespace {
+
+struct Run {
+  int left;
+  int right;
+};
+
+constexpr std::array<char, 4> kSpinner = {'|', '/', '-', '\\'};
+constexpr int kSpinnerColumn = 46;
+constexpr int kSpinnerRow = 3;
+
+void Exchange(Program& p, int i, int j) {
+  p.WorkText = p.NameTable[i];
+  p.NameTable[i] = p.NameTable[j];
+  p.NameTable[j] = p.WorkText;
+}
+
+// Where the two scans of a partition stopped: i beyond j.
+struct Crossing {
+  int i;
+  int j;
+};
+
+// Partitions run.left..run.right around a copy of its middle entry.
+Crossing Partition(Program& p, Run run) {
+  int i = run.left;
+  int j = run.right;
+  const FileName pivot = p.NameTable[(run.left + run.right) / 2];
+  do {
+    while (p.NameTable[i] < pivot) ++i;
+    while (pivot < p.NameTable[j]) --j;
+    if (i <= j) {
+      Exchange(p, i, j);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  return {i, j};
+}
+
+}  // namespace
+
+void SortNames(Program& p) {
+  SetColour(p, kYellow);
+  if (p.FileCount < 1) return;
+  std::vector<Run> pending;
+  pending.reserve(static_cast<std::size_t>(p.FileCount));
+  pending.push_back({1, p.FileCount});
+  std::size_t spinner = 0;
+  do {
+    Run run = pending.back();
+    pending.pop_back();
+    do {
+      p.console.GoTo(kSpinnerColumn, kSpinnerRow);
+      p.console.Write(kSpinner[spinner]);
+      spinner = (spinner + 1) % kSpinner.size();
+
+      const Crossing crossing = Partition(p, run);
+      if (crossing.i < run.right) pending.push_back({crossing.i, run.right});
+      run.right = crossing.j;
+    } while (run.left < run.right);
+  } while (!pending.empty());
+}
+
+}  // namespace tarvine

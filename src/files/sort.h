@@ -1,0 +1,16 @@
+// Sorting the name table in place into ascending order of unsigned bytes,
+// which is the order of validation, renaming and numbering.
+#ifndef TARVINE_FILES_SORT_H_
+#define TARVINE_FILES_SORT_H_
+
+#include "core/program.h"
+
+namespace tarvine {
+
+// A quicksort without recursion over entries 1 to FileCount, turning a
+// spinner at column 46 of row 3 once per partition, in yellow. Not stable.
+void SortNames(Program& p);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_FILES_SORT_H_

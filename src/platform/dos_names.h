@@ -1,0 +1,31 @@
+// Names and masks as DOS sees them. A name exists for the program only if
+// it is a valid 8.3 name; a mask matches by the DOS wildcard rules on
+// blank-padded 8 + 3 fields, without regard to case.
+#ifndef TARVINE_PLATFORM_DOS_NAMES_H_
+#define TARVINE_PLATFORM_DOS_NAMES_H_
+
+#include <string>
+#include <string_view>
+
+namespace tarvine {
+
+// A base of 1 to 8 characters, optionally a full stop and an extension of 1
+// to 3, every character an ASCII letter, a digit or one of !#$%&'()-@^_`{}~.
+bool IsValidDosName(std::string_view name);
+
+// What DOS accepts as a search mask: the characters of names and the
+// wildcards * and ?, at most one full stop, and not a leading one.
+bool IsValidMask(std::string_view mask);
+
+// In each field a "*" matches the rest of the field and a "?" any one
+// character, the padding blank included. A mask without a full stop has an
+// empty extension, so "*" matches only names without one.
+bool MatchesMask(std::string_view mask, std::string_view name);
+
+// The name with its ASCII letters upper-cased: the form in which DOS
+// compares names.
+std::string FoldCase(std::string_view name);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_PLATFORM_DOS_NAMES_H_

@@ -1,0 +1,49 @@
+// The DOS file services on the current Linux directory. Only entries with
+// valid 8.3 names exist for the program; "." and ".." never do. A search
+// reads the directory once, in the kernel's order. Rename never replaces an
+// entry: it refuses a new name that any entry has ignoring case, checked
+// against an index of the directory's names kept current after each rename,
+// and the rename itself refuses to replace a name that another program has
+// created in the meantime.
+#ifndef TARVINE_PLATFORM_LINUX_DIRECTORY_H_
+#define TARVINE_PLATFORM_LINUX_DIRECTORY_H_
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/dos_files.h"
+
+namespace tarvine {
+
+// Renames `from` to `to` in the current directory, failing with EEXIST if
+// `to` exists; 0 or -1 with errno, like renameat2(2) with RENAME_NOREPLACE.
+using NoReplaceRename = int (*)(const char* from, const char* to);
+
+class LinuxDirectory : public DosFiles {
+ public:
+  // Tests pass a `rename` that fails as a file system without
+  // RENAME_NOREPLACE would, to reach the fallback.
+  LinuxDirectory();
+  explicit LinuxDirectory(NoReplaceRename rename);
+
+  DosError FindFirst(std::string_view mask, SearchRecord& record) override;
+  DosError FindNext(SearchRecord& record) override;
+  DosError Rename(std::string_view old_name, std::string_view new_name) override;
+
+ private:
+  DosError ReadDirectory();
+  DosError RenameWithoutReplacing(const std::string& old_name, const std::string& new_name);
+
+  NoReplaceRename rename_;
+  bool read_ = false;
+  std::vector<std::string> names_;  // valid names, in directory order
+  std::unordered_set<std::string> folded_names_;
+  std::string mask_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace tarvine
+
+#endif  // TARVINE_PLATFORM_LINUX_DIRECTORY_H_

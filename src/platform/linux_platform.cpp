@@ -1,0 +1,24 @@
+#include "platform/linux_platform.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/signals.h"
+
+namespace tarvine {
+namespace {
+
+std::uint8_t VideoModeFromEnvironment() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return (no_colour != nullptr && *no_colour != '\0') ? kMonochromeVideoMode : kColourVideoMode;
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform()
+    : output_(OutputFor(console_, STDOUT_FILENO)), video_mode_(VideoModeFromEnvironment()) {}
+
+int LinuxPlatform::PendingSignal() const { return PendingStopSignal(); }
+
+}  // namespace tarvine

@@ -1,0 +1,34 @@
+// The real platform: the console shown on standard output, the current
+// directory, the video mode from the environment, and the stop signals.
+#ifndef TARVINE_PLATFORM_LINUX_PLATFORM_H_
+#define TARVINE_PLATFORM_LINUX_PLATFORM_H_
+
+#include <memory>
+
+#include "platform/linux_directory.h"
+#include "platform/platform.h"
+#include "platform/screen_output.h"
+
+namespace tarvine {
+
+class LinuxPlatform : public Platform {
+ public:
+  LinuxPlatform();
+
+  Console& console() override { return console_; }
+  DosFiles& files() override { return directory_; }
+  // Monochrome when NO_COLOR is set and not empty, as the convention goes.
+  std::uint8_t VideoMode() const override { return video_mode_; }
+  int PendingSignal() const override;
+  void EndRun() override { output_->Finish(); }
+
+ private:
+  Console console_;
+  LinuxDirectory directory_;
+  std::unique_ptr<ScreenOutput> output_;
+  std::uint8_t video_mode_;
+};
+
+}  // namespace tarvine
+
+#endif  // TARVINE_PLATFORM_LINUX_PLATFORM_H_

@@ -1,0 +1,59 @@
+// Turns console frames into the bytes that bring a terminal from the last
+// frame it was sent to the next one. It keeps a shadow of what the terminal
+// shows and sends only cells that look different, an SGR sequence only when
+// the attribute changes, and a cursor move only when the terminal's cursor
+// is not already there. Pure: it never touches a file descriptor.
+#ifndef TARVINE_PLATFORM_TERMINAL_RENDERER_H_
+#define TARVINE_PLATFORM_TERMINAL_RENDERER_H_
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+
+namespace tarvine {
+
+// The SGR parameters that show a DOS attribute: the foreground through the
+// DOS-to-ANSI colour table (DOS 1 is blue, ANSI 1 is red), 5 for blink, and
+// never a background, so the terminal's own shows. The start-up attribute
+// shows in the terminal's default colours.
+std::string SgrFor(std::uint8_t attribute);
+
+class TerminalRenderer {
+ public:
+  // `terminal_rows` is the terminal's height; rows below it are not drawn.
+  explicit TerminalRenderer(int terminal_rows);
+
+  // The bytes that make the terminal show `console`.
+  std::string Render(const Console& console);
+
+  // The bytes that leave the terminal usable after the last frame: default
+  // colours, cursor shown, and the cursor at column 1 of the row below the
+  // console's cursor, so a shell prompt starts under the screen.
+  static std::string Restore(const Console& console);
+
+ private:
+  struct Position {
+    int column;
+    int row;
+    friend bool operator==(const Position&, const Position&) = default;
+  };
+
+  void Clear(std::string& out);
+  void MoveTo(Position target, std::string& out);
+  void UseAttribute(std::uint8_t attribute, std::string& out);
+  void DrawCursor(const Console& console, std::string& out);
+
+  int terminal_rows_;
+  std::array<Console::Row, kScreenRows> shown_{};
+  std::uint32_t clear_count_ = 0;
+  std::optional<Position> cursor_;       // unknown after writing column 80
+  std::optional<std::uint8_t> attribute_;  // unknown until first set
+  std::optional<bool> cursor_visible_;
+};
+
+}  // namespace tarvine
+
+#endif  // TARVINE_PLATFORM_TERMINAL_RENDERER_H_

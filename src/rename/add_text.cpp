@@ -1,0 +1,56 @@
+#include "rename/add_text.h"
+
+#include "rename/passes.h"
+
+namespace tarvine {
+namespace {
+
+class FrontRule : public NewNameRule {
+ public:
+  explicit FrontRule(const Program& p) : p_(p) {}
+  LongText NewBaseName(const NameParts& old_name) override { return p_.AddText + old_name.base; }
+
+ private:
+  const Program& p_;
+};
+
+class InsertRule : public NewNameRule {
+ public:
+  explicit InsertRule(const Program& p) : p_(p) {}
+  LongText NewBaseName(const NameParts& old_name) override {
+    LongText base = old_name.base;
+    TextInsert(p_.AddText, base, p_.InsertPos);
+    return base;
+  }
+
+ private:
+  const Program& p_;
+};
+
+class EndRule : public NewNameRule {
+ public:
+  explicit EndRule(const Program& p) : p_(p) {}
+  LongText NewBaseName(const NameParts& old_name) override { return old_name.base + p_.AddText; }
+
+ private:
+  const Program& p_;
+};
+
+}  // namespace
+
+void RenameFront(Program& p) {
+  FrontRule rule(p);
+  RunRenamePasses(p, rule);
+}
+
+void RenameInsert(Program& p) {
+  InsertRule rule(p);
+  RunRenamePasses(p, rule);
+}
+
+void RenameEnd(Program& p) {
+  EndRule rule(p);
+  RunRenamePasses(p, rule);
+}
+
+}  // namespace tarvine

@@ -1,0 +1,18 @@
+// NEW: each base name becomes AddText and a running number from
+// StartNumber, with zeros between them to make 8 characters.
+#ifndef TARVINE_RENAME_NUMBERING_H_
+#define TARVINE_RENAME_NUMBERING_H_
+
+#include "core/program.h"
+
+namespace tarvine {
+
+// The number text of `number` in WorkText: rounded half up to a whole
+// number, then zeros in front until AddText and it make 8 characters.
+void BuildNumberText(Program& p, double number);
+
+void RenameNew(Program& p);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_RENAME_NUMBERING_H_

@@ -1,0 +1,56 @@
+#include "rename/passes.h"
+
+#include "core/dos_calls.h"
+#include "screens/name_too_long.h"
+#include "screens/output.h"
+
+namespace tarvine {
+namespace {
+
+constexpr std::size_t kMaxBaseLength = 8;
+constexpr int kValidationRow = 3;
+constexpr int kRenamedRow = 4;
+constexpr int kRefusedRow = 5;
+
+void Validate(Program& p, NewNameRule& rule) {
+  rule.StartPass();
+  for (p.NameIndex = 1; p.NameIndex <= p.FileCount; ++p.NameIndex) {
+    const NameParts parts = SplitName(p.NameTable[p.NameIndex]);
+    const LongText base = rule.NewBaseName(parts);
+    if (base.length() > kMaxBaseLength) ShowNameTooLong(p, base + parts.extension);
+  }
+}
+
+// A refused rename leaves the file as it was; the screen says so, or it
+// would claim a success.
+void ShowRefusal(Program& p) {
+  ++p.RefusedCount;
+  p.console.GoTo(30, kRefusedRow);
+  WriteColour(p, kLightRed, "   Not Renamed: ");
+  ShowCount(p, p.RefusedCount, kRefusedRow);
+}
+
+void RenameAll(Program& p, NewNameRule& rule) {
+  rule.StartPass();
+  for (p.NameIndex = 1; p.NameIndex <= p.FileCount; ++p.NameIndex) {
+    const FileName& old_name = p.NameTable[p.NameIndex];
+    const NameParts parts = SplitName(old_name);
+    // Validated, so the base has at most 8 characters and nothing is cut.
+    const FileName new_name = rule.NewBaseName(parts) + parts.extension;
+    if (Rename(p, old_name, new_name) != DosError::kNone) ShowRefusal(p);
+    ShowCount(p, p.NameIndex, kRenamedRow);
+  }
+  // The pass leaves the index at the last entry.
+  p.NameIndex = p.FileCount;
+}
+
+}  // namespace
+
+void RunRenamePasses(Program& p, NewNameRule& rule) {
+  Validate(p, rule);
+  p.console.GoTo(1, kValidationRow);
+  p.console.ClearToEndOfLine();
+  RenameAll(p, rule);
+}
+
+}  // namespace tarvine

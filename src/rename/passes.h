@@ -1,0 +1,28 @@
+// The two passes that every mode makes over the sorted table: a validation
+// pass that builds every new base name and ends the run at the first one
+// longer than 8 characters, before any file is touched; then a renaming
+// pass that renames file by file and goes on past a refused rename.
+#ifndef TARVINE_RENAME_PASSES_H_
+#define TARVINE_RENAME_PASSES_H_
+
+#include "core/program.h"
+#include "rename/split_name.h"
+
+namespace tarvine {
+
+// How a mode builds the new base name of each entry. Both passes ask it for
+// entries 1 to FileCount in order, after StartPass.
+class NewNameRule {
+ public:
+  virtual ~NewNameRule() = default;
+  virtual void StartPass() {}
+  virtual LongText NewBaseName(const NameParts& old_name) = 0;
+};
+
+// Validates, clears row 3, renames with the running count on row 4, and
+// reports each refusal on row 5.
+void RunRenamePasses(Program& p, NewNameRule& rule);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_RENAME_PASSES_H_

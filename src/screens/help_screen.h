@@ -1,0 +1,17 @@
+// The help page: the program's answer to every bad command line and to a
+// mask that leaves nothing to rename.
+#ifndef TARVINE_SCREENS_HELP_SCREEN_H_
+#define TARVINE_SCREENS_HELP_SCREEN_H_
+
+#include "core/program.h"
+
+namespace tarvine {
+
+// Replaces the screen with the help page and ends the run through the
+// options summary: exit code 3 when the scan found nothing to rename (or
+// too much), 2 for a bad command line. Never returns.
+[[noreturn]] void ShowHelp(Program& p);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_SCREENS_HELP_SCREEN_H_
