@@ -18,6 +18,10 @@ std::string RowText(const Console& console, int row) {
   return ScreenRows(console)[static_cast<std::size_t>(row - 1)];
 }
 
+std::string Indented(int column, std::string_view text) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text);
+}
+
 int SharedAttribute(const Console& console, int column, int row, int count) {
   const int attribute = console.cell(column, row).attr;
   for (int c = column; c < column + count; ++c) {

@@ -15,6 +15,9 @@ std::vector<std::string> ScreenRows(const Console& console);
 // Row `row` as UTF-8, without its trailing blanks.
 std::string RowText(const Console& console, int row);
 
+// `text` as a row shows it when written from `column`.
+std::string Indented(int column, std::string_view text);
+
 // The attribute of each cell from `column` on for `count` cells, when they
 // all share it; otherwise -1.
 int SharedAttribute(const Console& console, int column, int row, int count);

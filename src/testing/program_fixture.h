@@ -1,0 +1,44 @@
+// A Program on a fake platform, for tests of single routines.
+#ifndef TARVINE_TESTING_PROGRAM_FIXTURE_H_
+#define TARVINE_TESTING_PROGRAM_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/halt.h"
+#include "core/program.h"
+#include "testing/fake_platform.h"
+
+namespace tarvine::testing {
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  explicit ProgramTest(std::vector<std::string> entries = {},
+                       const std::vector<std::string>& words = {})
+      : platform_(std::move(entries)), p_(platform_, words) {
+    p_.ColourDisplay = true;
+  }
+
+  // Runs a routine that ends the run, and returns how it ended.
+  template <typename Routine>
+  RunResult EndOf(Routine&& routine) {
+    try {
+      routine();
+    } catch (const ProgramEnd& end) {
+      return end.result;
+    }
+    ADD_FAILURE() << "the routine returned instead of ending the run";
+    return {};
+  }
+
+  Console& console() { return platform_.console(); }
+
+  FakePlatform platform_;
+  Program p_;
+};
+
+}  // namespace tarvine::testing
+
+#endif  // TARVINE_TESTING_PROGRAM_FIXTURE_H_
