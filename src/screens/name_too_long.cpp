@@ -26,9 +26,9 @@ void ShowNameTooLong(Program& p, std::string_view name) {
   const LongText shown = name;
   p.console.ClearScreen();
   p.WorkText = "Name Being Verified was: ";
-  // Names longer than 54 characters would put the prompt left of column 1;
-  // such names start at column 1 instead.
-  const int column = std::max(CentringColumn(p.WorkText.length() + shown.length()), 1);
+  // The longest name the passes can build (51 characters) still starts at
+  // column 2.
+  const int column = CentringColumn(p.WorkText.length() + shown.length());
   const int name_column = column + static_cast<int>(p.WorkText.length());
 
   WriteCentredLine(p, 2, Blinking(kLightRed), "Program Terminated");

@@ -1,0 +1,137 @@
+#include "core/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "testing/fake_platform.h"
+#include "testing/screen_text.h"
+
+namespace tarvine {
+namespace {
+
+using testing::FakePlatform;
+using testing::Indented;
+using testing::RowText;
+using testing::ScreenRows;
+using testing::SharedAttribute;
+
+TEST(DriverTest, ACompleteRunLeavesTheProgressScreenAndTheBanner) {
+  FakePlatform platform({"A.TXT"});
+  const RunResult result = platform.Run({"*.TXT", "B", "FRONT"});
+
+  std::vector<std::string> expected(kScreenRows);
+  expected[1] = Indented(30, " Reading Files: 1");
+  expected[3] = Indented(30, "Renaming Files: 1");
+  expected[5] = Indented(18, "┌────────────────────────────────────────────┐");
+  expected[6] = Indented(18, "│ Tarvine   ♥ Wendelmarquist ♥   Version 1.2 │");
+  expected[7] = Indented(18, "│ 22 December 2026            Free software! │");
+  expected[8] = Indented(18, "└────────────────────────────────────────────┘");
+  const Console& console = platform.console();
+  EXPECT_EQ(expected, ScreenRows(console));
+  EXPECT_EQ(0x0F, SharedAttribute(console, 30, 2, 16));
+  EXPECT_EQ(0x0E, console.cell(46, 2).attr);
+  EXPECT_EQ(0x0F, SharedAttribute(console, 30, 4, 16));
+  EXPECT_EQ(0x0E, console.cell(46, 4).attr);
+
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(1, platform.end_runs());
+  EXPECT_EQ(1, console.cursor_column());
+  EXPECT_EQ(9, console.CurrentRow());
+  EXPECT_EQ((CursorShape{6, 7}), console.cursor_shape());
+  EXPECT_EQ(kStartAttribute, console.text_attribute());
+  EXPECT_EQ(std::vector<std::string>{"BA.TXT"}, platform.directory().entries());
+}
+
+// Collects every distinct text that row 3 shows during a run.
+class Row3Watcher : public ConsoleObserver {
+ public:
+  explicit Row3Watcher(const Console& console) : console_(console) {}
+  void ConsoleChanged() override {
+    const std::string row = RowText(console_, 3);
+    if (shown.empty() || shown.back() != row) shown.push_back(row);
+  }
+  std::vector<std::string> shown;
+
+ private:
+  const Console& console_;
+};
+
+TEST(DriverTest, Row3ShowsTheSortThenTheBlinkingValidationThenNothing) {
+  FakePlatform platform({"B.TXT", "A.TXT"});
+  Row3Watcher watcher(platform.console());
+  platform.console().set_observer(&watcher);
+  platform.Run({"*.TXT", "X", "FRONT"});
+  const std::vector<std::string> expected = {
+      "",
+      Indented(30, " Sorting Files:"),
+      Indented(30, " Sorting Files: |"),
+      Indented(28, "Validating new file names"),
+      "",
+  };
+  EXPECT_EQ(expected, watcher.shown);
+}
+
+TEST(DriverTest, ExitCodesTellWhatHappened) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> entries;
+    std::vector<std::string> words;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"all renamed", {"A.TXT", "B.TXT"}, {"*.TXT", "X", "END"}, 0},
+      {"one refused", {"A.TXT", "A1.TXT"}, {"*.TXT", "1", "END"}, 1},
+      {"bad command line", {"A.TXT"}, {"*.TXT", "X"}, 2},
+      {"no match", {"A.TXT"}, {"*.DOC", "X", "END"}, 3},
+      {"name too long", {"ABCDEFGH.TXT"}, {"*.TXT", "X", "END"}, 4},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform(c.entries);
+    const RunResult result = platform.Run(c.words);
+    EXPECT_EQ(c.exit_code, result.exit_code) << "case " << c.name;
+    EXPECT_EQ(0, result.signal) << "case " << c.name;
+    EXPECT_EQ(1, platform.end_runs()) << "case " << c.name;
+    EXPECT_FALSE(platform.console().cursor_shape().hidden()) << "case " << c.name;
+  }
+}
+
+TEST(DriverTest, ASignalEndsTheRunAfterTheRenameUnderWay) {
+  FakePlatform platform({"A.TXT", "B.TXT", "C.TXT"});
+  platform.SignalAfterRenames(2, SIGINT);
+  const RunResult result = platform.Run({"*.TXT", "X", "FRONT"});
+  EXPECT_EQ(SIGINT, result.signal);
+  EXPECT_EQ(1, platform.end_runs());
+  EXPECT_EQ((std::vector<std::string>{"XA.TXT", "XB.TXT", "C.TXT"}),
+            platform.directory().entries());
+}
+
+TEST(DriverTest, ASignalBeforeTheScanEndsTheRunAtTheSearch) {
+  FakePlatform platform({"A.TXT"});
+  platform.SignalAfterRenames(0, SIGTERM);
+  EXPECT_EQ(SIGTERM, platform.Run({"*.TXT", "X", "FRONT"}).signal);
+  EXPECT_EQ(std::vector<std::string>{"FindFirst *.TXT"}, platform.directory().log());
+}
+
+TEST(DriverTest, AMonochromeRunShowsEveryLabelInTheStartAttribute) {
+  FakePlatform platform({"A.TXT"});
+  platform.set_video_mode(kMonochromeVideoMode);
+  platform.console().set_text_attribute(0x70);  // black on grey
+  EXPECT_EQ(0, platform.Run({"*.TXT", "B", "FRONT"}).exit_code);
+  for (int row = 1; row <= 9; ++row) {
+    EXPECT_EQ(0x70, SharedAttribute(platform.console(), 1, row, kScreenColumns))
+        << "case row " << row;
+  }
+  EXPECT_EQ((CursorShape{12, 13}), platform.console().cursor_shape());
+}
+
+TEST(DriverTest, EveryRunStartsFromFreshState) {
+  FakePlatform platform({"A.TXT", "B.TXT"});
+  EXPECT_EQ(0, platform.Run({"A.TXT", "X", "FRONT"}).exit_code);
+  EXPECT_EQ(0, platform.Run({"B.TXT", "Y", "END"}).exit_code);
+  EXPECT_EQ(Indented(30, " Reading Files: 1"), RowText(platform.console(), 2));
+  EXPECT_EQ((std::vector<std::string>{"XA.TXT", "BY.TXT"}), platform.directory().entries());
+}
+
+}  // namespace
+}  // namespace tarvine
