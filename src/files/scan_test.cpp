@@ -1,0 +1,105 @@
+#include "files/scan.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/program_fixture.h"
+#include "testing/screen_text.h"
+
+namespace tarvine {
+namespace {
+
+using testing::Indented;
+using testing::RowText;
+
+class ScanTest : public testing::ProgramTest {
+ protected:
+  explicit ScanTest(std::vector<std::string> entries = {})
+      : ProgramTest(std::move(entries)) {}
+  void Scan(std::string_view mask) {
+    p_.FileMask = mask;
+    ScanFiles(p_);
+  }
+  std::vector<std::string> Table() const {
+    std::vector<std::string> names;
+    for (int n = 1; n <= p_.FileCount; ++n) names.emplace_back(p_.NameTable[n].view());
+    return names;
+  }
+  // Counts how often the counter of row 2 was written, and what it showed.
+  class CountWatcher : public ConsoleObserver {
+   public:
+    explicit CountWatcher(const Console& console) : console_(console) {}
+    void ConsoleChanged() override {
+      if (console_.CurrentRow() == 2 && console_.cursor_column() > 46) {
+        shown.push_back(RowText(console_, 2).substr(45));
+      }
+    }
+    std::vector<std::string> shown;
+
+   private:
+    const Console& console_;
+  };
+};
+
+class ScanEntriesTest : public ScanTest {
+ protected:
+  ScanEntriesTest() : ScanTest({"b.txt", "README", "A.TXT", ".profile", "long-name.text", "C.DOC"}) {}
+};
+
+TEST_F(ScanEntriesTest, StoresMatchesInDirectoryOrderAsTheyAreSpelled) {
+  Scan("*.TXT");
+  EXPECT_EQ((std::vector<std::string>{"b.txt", "A.TXT"}), Table());
+  EXPECT_EQ(Indented(46, "2"), RowText(console(), 2));
+}
+
+TEST_F(ScanEntriesTest, WritesTheCounterAfterEverySearchCall) {
+  CountWatcher watcher(console());
+  console().set_observer(&watcher);
+  Scan("*.TXT");
+  EXPECT_EQ((std::vector<std::string>{"1", "2", "2"}), watcher.shown);
+  EXPECT_EQ((std::vector<std::string>{"FindFirst *.TXT", "FindNext", "FindNext"}),
+            platform_.directory().log());
+}
+
+TEST_F(ScanEntriesTest, NothingMatchingEndsThroughTheHelpScreenWithExitCode3) {
+  const RunResult result = EndOf([&] { Scan("*.XYZ"); });
+  EXPECT_EQ(3, result.exit_code);
+  EXPECT_TRUE(p_.MaskNotFound);
+  EXPECT_EQ(0, p_.FileCount);
+}
+
+TEST_F(ScanEntriesTest, ASearchThatFailsAtOnceCountsAsNotFound) {
+  platform_.directory().FailFindFirst(DosError::kPathNotFound);
+  EXPECT_EQ(3, EndOf([&] { Scan("*.TXT"); }).exit_code);
+  EXPECT_TRUE(p_.MaskNotFound);
+}
+
+TEST_F(ScanEntriesTest, AFailingFindNextEndsTheScanWithTheNamesReadSoFar) {
+  platform_.directory().FailFindNext(1, DosError::kIoError);
+  Scan("*.*");
+  EXPECT_EQ(std::vector<std::string>{"b.txt"}, Table());
+}
+
+TEST_F(ScanTest, HoldsExactly3000NamesButRefusesMore) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= kMaxNames + 1; ++i) names.push_back("F" + std::to_string(i) + ".DAT");
+  testing::FakePlatform full(std::vector<std::string>(names.begin(), names.end() - 1));
+  Program exact(full, {});
+  exact.FileMask = "*.DAT";
+  ScanFiles(exact);
+  EXPECT_EQ(kMaxNames, exact.FileCount);
+  EXPECT_EQ("F3000.DAT", exact.NameTable[kMaxNames].view());
+
+  testing::FakePlatform overfull(names);
+  Program over(overfull, {});
+  over.ColourDisplay = true;
+  over.FileMask = "*.DAT";
+  const RunResult result = EndOf([&] { ScanFiles(over); });
+  EXPECT_EQ(3, result.exit_code);
+  EXPECT_TRUE(over.TooManyNames);
+  // 39 characters with the blanks after the mask and the empty text to add.
+  EXPECT_EQ(Indented(21, "Options used: Tarvine Too Many: *.DAT"), RowText(overfull.console(), 19));
+  EXPECT_EQ(0x8D, testing::SharedAttribute(overfull.console(), 43, 19, 16));
+}
+
+}  // namespace
+}  // namespace tarvine

@@ -1,0 +1,72 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvine {
+namespace {
+
+TEST(DosNamesTest, MatchesByTheWildcardRulesOnPaddedFields) {
+  struct Case {
+    std::string_view mask;
+    std::string_view name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.*", "README", true},
+      {"*.*", "A.TXT", true},
+      {"*", "README", true},
+      {"*", "A.TXT", false},  // no full stop: an empty extension
+      {"*.", "README", true},
+      {"*.TXT", "a.txt", true},  // without regard to case
+      {"*.TXT", "A.TX", false},
+      {"A*.TXT", "ABC.TXT", true},
+      {"A*C.TXT", "ABX.TXT", true},  // what follows "*" is ignored
+      {"A*C.TXT", "B.TXT", false},
+      {"*.T*", "A.TXT", true},
+      {"*.T*", "A", false},
+      {"A?", "A", true},  // "?" matches the padding blank
+      {"A?", "AB", true},
+      {"A?", "ABC", false},
+      {"???.???", "AB.C", true},
+      {"??", "ABC", false},
+      {"CHAP?.DOC", "CHAP1.DOC", true},
+      {"CHAP?.DOC", "CHAP10.DOC", false},
+      {"ABCDEFGHIJ.TXT", "ABCDEFGH.TXT", true},  // cut to 8 + 3
+      {"A.TXTX", "A.TXT", true},
+      {"README", "README", true},
+      {"README", "READ", false},
+      {"*.?", "A.B", true},
+      {"*.?", "A", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.matches, MatchesMask(c.mask, c.name)) << "case " << c.mask << " on " << c.name;
+  }
+}
+
+TEST(DosNamesTest, OnlyValid83NamesExist) {
+  for (const std::string_view name :
+       {"A", "README", "A.TXT", "ABCDEFGH.TXT", "a.b", "!#$%&'()", "-@^_`{}~.1", "1.23"}) {
+    EXPECT_TRUE(IsValidDosName(name)) << "case " << name;
+  }
+  for (const std::string_view name :
+       {"", ".", "..", ".profile", "ABCDEFGHI", "A.TXTX", "A.B.C", "A.", "A B", "A+B", "A*",
+        "A?", "A/B", "A\\B", "A:B", "\xc3\xa9", "A\x01"}) {
+    EXPECT_FALSE(IsValidDosName(name)) << "case " << name;
+  }
+}
+
+TEST(DosNamesTest, RejectsMasksThatDosWouldReject) {
+  for (const std::string_view mask : {"*.*", "*", "A?C.T*", "README", "*."}) {
+    EXPECT_TRUE(IsValidMask(mask)) << "case " << mask;
+  }
+  for (const std::string_view mask : {"", ".*", "*.*.*", "A B", "A+B", "[A]"}) {
+    EXPECT_FALSE(IsValidMask(mask)) << "case " << mask;
+  }
+}
+
+TEST(DosNamesTest, FoldCaseUpperCasesOnlyAsciiLetters) {
+  EXPECT_EQ("ABC.TXT{", FoldCase("aBc.txt{"));
+}
+
+}  // namespace
+}  // namespace tarvine
