@@ -1,0 +1,200 @@
+"""Helpers for the end-to-end tests: the built binary, temporary directories
+of files, and a private tmux server with an 80x25 pane whose screen, colours,
+cursor and exit status are read back."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+BINARY = os.environ.get("TARVINE_BINARY", "")
+
+# The help page as the program lays it out, rows 1 to 24.
+HELP_PAGE = [
+    " " * 33 + "Help Screen!",
+    "",
+    " " * 13 + "Example: Tarvine *.* AN- [FRONT,INSERT,END,NEW] [3]",
+    "",
+    " " * 8 + "AN- is example of whatever is to be added to each *.* file name",
+    "",
+    " " * 12 + "*.* is example of whichever file name(s) to be renamed",
+    "",
+    " " * 13 + "FRONT would place AN- in front of each *.* file name",
+    "",
+    " " * 10 + "INSERT would place AN- in position 3 of each *.* file name",
+    " " * 20 + "(4th parameter is the insert position)",
+    "",
+    " " * 13 + "END would place AN- at the end of each *.* file name",
+    "",
+    " " * 9 + "NEW would give all *.* files new names starting at AN-00003.*",
+    " " * 9 + "(4th parameter is the starting number padded to 8 characters)",
+    "",
+]
+
+BANNER = [
+    " " * 17 + "┌" + "─" * 44 + "┐",
+    " " * 17 + "│ Tarvine   ♥ Wendelmarquist ♥   Version 1.2 │",
+    " " * 17 + "│ 22 December 2026            Free software! │",
+    " " * 17 + "└" + "─" * 44 + "┘",
+]
+
+NO_PARAMETERS_SCREEN = HELP_PAGE + [
+    " " * 30 + "Options used: None",
+    " " * 23 + "command line parameter(s) missing",
+] + BANNER
+
+
+class DirectoryTestCase(unittest.TestCase):
+    """A test with a fresh temporary directory of its own."""
+
+    def setUp(self):
+        if not BINARY:
+            self.skipTest("TARVINE_BINARY is not set")
+        self.directory = tempfile.mkdtemp(prefix="tarvine-e2e-")
+        self.addCleanup(shutil.rmtree, self.directory, ignore_errors=True)
+
+    def make_files(self, *names, content=""):
+        for name in names:
+            with open(os.path.join(self.directory, name), "w") as f:
+                f.write(content or name)
+
+    def listing(self):
+        return sorted(os.listdir(self.directory))
+
+    def run_plain(self, *args, env=None):
+        """Runs the program with its output through a pipe."""
+        return subprocess.run([BINARY, *args], cwd=self.directory, capture_output=True,
+                              text=True, env=plain_environment(env), timeout=60)
+
+
+def plain_environment(extra=None):
+    env = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR",)}
+    env["TERM"] = "xterm-256color"
+    env.update(extra or {})
+    return env
+
+
+# Colour of a cell as tmux reports it: an ANSI colour index 0-15, or None
+# for the terminal's default.
+class Cell:
+    def __init__(self, char, foreground, blink):
+        self.char = char
+        self.foreground = foreground
+        self.blink = blink
+
+
+_SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+def parse_capture(text):
+    """Parses capture-pane -p -e output into rows of cells. The attributes
+    carry over from one line to the next, as tmux writes only changes."""
+    foreground, blink = None, False
+    rows = []
+    for line in text.split("\n"):
+        cells = []
+        position = 0
+        for match in _SGR.finditer(line):
+            for char in line[position:match.start()]:
+                cells.append(Cell(char, foreground, blink))
+            position = match.end()
+            codes = [int(c) if c else 0 for c in match.group(1).split(";")]
+            i = 0
+            while i < len(codes):
+                code = codes[i]
+                if code == 0:
+                    foreground, blink = None, False
+                elif code == 5:
+                    blink = True
+                elif code == 25:
+                    blink = False
+                elif 30 <= code <= 37:
+                    foreground = code - 30
+                elif 90 <= code <= 97:
+                    foreground = code - 90 + 8
+                elif code == 39:
+                    foreground = None
+                elif code == 38 and i + 2 < len(codes) and codes[i + 1] == 5:
+                    foreground = codes[i + 2]
+                    i += 2
+                i += 1
+        for char in line[position:]:
+            cells.append(Cell(char, foreground, blink))
+        rows.append(cells)
+    return rows
+
+
+class TerminalRun:
+    """One run of the program in an 80x25 tmux pane with a private server."""
+
+    def __init__(self, directory, args, env=None):
+        self.socket_dir = tempfile.mkdtemp(prefix="tarvine-tmux-")
+        self.socket = os.path.join(self.socket_dir, "socket")
+        self.status_file = os.path.join(self.socket_dir, "status")
+        self.sanitizer_log = os.path.join(self.socket_dir, "sanitizer")
+        variables = {"TERM": "xterm-256color", "NO_COLOR": "",
+                     "ASAN_OPTIONS": f"log_path={self.sanitizer_log}",
+                     "UBSAN_OPTIONS": f"log_path={self.sanitizer_log}"}
+        variables.update(env or {})
+        exports = " ".join(f"{k}={shell_quote(v)}" for k, v in variables.items())
+        command = " ".join(shell_quote(a) for a in [BINARY, *args])
+        # The title, set once the program has ended, is the barrier: tmux has
+        # then taken in everything the program wrote before it.
+        script = (f"cd {shell_quote(directory)} && env {exports} {command}; "
+                  f"echo $? > {shell_quote(self.status_file)}; "
+                  f"printf 'END'; printf '\\033]2;tarvine-done\\033\\\\'; exec sleep 120")
+        self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
+                  "new-session", "-d", "-x", "80", "-y", "25", "-s", "run", "sh", "-c", script)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
+                              capture_output=True, text=True, check=True).stdout
+
+    def send_keys(self, *keys):
+        self.tmux("send-keys", "-t", "run", *keys)
+
+    def wait(self, timeout=60):
+        """Waits for the program to end; returns its exit status as the
+        shell saw it (128 + n for a signal)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            title = self.tmux("display-message", "-p", "-t", "run", "#{pane_title}").strip()
+            if title == "tarvine-done":
+                with open(self.status_file) as f:
+                    return int(f.read().strip())
+            time.sleep(0.02)
+        raise AssertionError("the program did not end in time")
+
+    def screen(self):
+        return parse_capture(self.tmux("capture-pane", "-p", "-e", "-t", "run"))
+
+    def rows(self):
+        return self.tmux("capture-pane", "-p", "-t", "run").split("\n")[:25]
+
+    def cursor(self):
+        """(column, row, visible), 1-based, of the terminal's cursor."""
+        x, y, flag = self.tmux("display-message", "-p", "-t", "run",
+                               "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return int(x) + 1, int(y) + 1, flag == "1"
+
+    def sanitizer_reports(self):
+        return [name for name in os.listdir(self.socket_dir) if name.startswith("sanitizer")]
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
+        shutil.rmtree(self.socket_dir, ignore_errors=True)
+
+
+def shell_quote(text):
+    return "'" + str(text).replace("'", "'\\''") + "'"
+
+
+def strip_trailing(rows):
+    """Rows without trailing blanks, and without blank rows at the end."""
+    rows = [row.rstrip(" ") for row in rows]
+    while rows and not rows[-1]:
+        rows.pop()
+    return rows

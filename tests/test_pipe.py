@@ -1,0 +1,44 @@
+"""The program through a pipe: the final screen as plain text."""
+
+import os
+import subprocess
+import unittest
+
+from tarvine_e2e import BINARY, NO_PARAMETERS_SCREEN, DirectoryTestCase, plain_environment
+
+
+class PipeTest(DirectoryTestCase):
+    def test_no_parameters_prints_the_help_screen_as_text(self):
+        result = self.run_plain()
+        self.assertEqual(2, result.returncode)
+        self.assertEqual("\n".join(NO_PARAMETERS_SCREEN) + "\n", result.stdout)
+        self.assertNotIn("\x1b", result.stdout)
+
+    def test_monochrome_prints_the_same_text(self):
+        result = self.run_plain(env={"NO_COLOR": "1"})
+        self.assertEqual("\n".join(NO_PARAMETERS_SCREEN) + "\n", result.stdout)
+
+    def test_a_run_prints_its_final_progress_screen(self):
+        self.make_files("CHAP1.DOC", "CHAP2.DOC", "INDEX.TXT")
+        result = self.run_plain("*.*", "an-", "new", "3")
+        self.assertEqual(0, result.returncode)
+        self.assertEqual(["AN-00003.DOC", "AN-00004.DOC", "AN-00005.TXT"], self.listing())
+        rows = result.stdout.split("\n")
+        self.assertEqual(" " * 29 + " Reading Files: 3", rows[1])
+        self.assertEqual("", rows[2])
+        self.assertEqual(" " * 29 + "Renaming Files: 3", rows[3])
+        self.assertEqual(9, len(rows) - 1)  # the banner's last row ends the dump
+
+    def test_a_reader_that_has_gone_away_changes_nothing(self):
+        self.make_files("A.TXT", "B.TXT")
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        result = subprocess.run([BINARY, "*.TXT", "X", "FRONT"], cwd=self.directory,
+                                stdout=write_end, env=plain_environment(), timeout=60)
+        os.close(write_end)
+        self.assertEqual(0, result.returncode)
+        self.assertEqual(["XA.TXT", "XB.TXT"], self.listing())
+
+
+if __name__ == "__main__":
+    unittest.main()
