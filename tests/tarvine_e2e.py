@@ -130,7 +130,7 @@ def parse_capture(text):
 class TerminalRun:
     """One run of the program in an 80x25 tmux pane with a private server."""
 
-    def __init__(self, directory, args, env=None):
+    def __init__(self, directory, args, env=None, shell_setup=":"):
         self.socket_dir = tempfile.mkdtemp(prefix="tarvine-tmux-")
         self.socket = os.path.join(self.socket_dir, "socket")
         self.status_file = os.path.join(self.socket_dir, "status")
@@ -142,8 +142,9 @@ class TerminalRun:
         exports = " ".join(f"{k}={shell_quote(v)}" for k, v in variables.items())
         command = " ".join(shell_quote(a) for a in [BINARY, *args])
         # The title, set once the program has ended, is the barrier: tmux has
-        # then taken in everything the program wrote before it.
-        script = (f"cd {shell_quote(directory)} && env {exports} {command}; "
+        # then taken in everything the program wrote before it. `shell_setup`
+        # runs first, for instance to keep the shell alive through a Ctrl-C.
+        script = (f"{shell_setup}; cd {shell_quote(directory)} && env {exports} {command}; "
                   f"echo $? > {shell_quote(self.status_file)}; "
                   f"printf 'END'; printf '\\033]2;tarvine-done\\033\\\\'; exec sleep 120")
         self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",

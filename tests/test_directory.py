@@ -1,0 +1,63 @@
+"""The built program on real temporary directories."""
+
+import unittest
+
+from tarvine_e2e import DirectoryTestCase
+
+
+class DirectoryTest(DirectoryTestCase):
+    def test_renames_a_full_table_of_3000_entries(self):
+        names = [f"F{i}.DAT" for i in range(3000)]
+        self.make_files(*names)
+        result = self.run_plain("*.DAT", "X", "FRONT")
+        self.assertEqual(0, result.returncode)
+        self.assertEqual(sorted("X" + name for name in names), self.listing())
+        self.assertIn("Renaming Files: 3000", result.stdout)
+
+    def test_renames_nothing_when_more_than_3000_entries_match(self):
+        names = [f"F{i}.DAT" for i in range(3001)]
+        self.make_files(*names)
+        result = self.run_plain("*.DAT", "X", "FRONT")
+        self.assertEqual(3, result.returncode)
+        self.assertEqual(sorted(names), self.listing())
+        self.assertIn("Options used: Tarvine Too Many: *.DAT X FRONT", result.stdout)
+
+    def test_leaves_names_it_cannot_see_alone(self):
+        self.make_files(".profile", "long-name.text", "with blank", "A.TXT", "TWO.DOTS.X")
+        result = self.run_plain("*.*", "Z", "FRONT")
+        self.assertEqual(0, result.returncode)
+        self.assertEqual([".profile", "TWO.DOTS.X", "ZA.TXT", "long-name.text", "with blank"],
+                         self.listing())
+
+    def test_never_replaces_an_existing_entry(self):
+        self.make_files("A.TXT", "A1.TXT", "b.txt", "XB.TXT")
+        result = self.run_plain("*.TXT", "1", "END")
+        self.assertEqual(1, result.returncode)
+        self.assertIn("Not Renamed: 1", result.stdout)
+        self.assertEqual(["A.TXT", "A11.TXT", "XB1.TXT", "b1.txt"], self.listing())
+        with open(f"{self.directory}/A11.TXT") as f:
+            self.assertEqual("A1.TXT", f.read())
+
+    def test_a_mask_with_a_path_renames_nothing_anywhere(self):
+        self.make_files("A.TXT")
+        result = self.run_plain("../*.TXT", "X", "FRONT")
+        self.assertEqual(2, result.returncode)
+        self.assertIn("Use No Path:", result.stdout)
+        self.assertEqual(["A.TXT"], self.listing())
+
+    def test_a_name_too_long_renames_nothing(self):
+        self.make_files("SHORT.TXT", "ABCDEFG.TXT")
+        result = self.run_plain("*.TXT", "AB", "FRONT")
+        self.assertEqual(4, result.returncode)
+        self.assertIn("Name Being Verified was: ABABCDEFG.TXT", result.stdout)
+        self.assertEqual(["ABCDEFG.TXT", "SHORT.TXT"], self.listing())
+
+    def test_a_mask_that_matches_nothing_shows_not_found(self):
+        self.make_files("A.TXT")
+        result = self.run_plain("*.DOC", "X", "END")
+        self.assertEqual(3, result.returncode)
+        self.assertIn("Options used: Tarvine Not Found: *.DOC X END", result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
