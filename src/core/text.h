@@ -58,7 +58,9 @@ class Text {
   }
 
  private:
-  std::array<char, Capacity> chars_{};
+  // Only the first length_ characters are ever read, so the rest stays
+  // uninitialised: zeroing 255 bytes per temporary text dominated the passes.
+  std::array<char, Capacity> chars_;
   std::uint8_t length_ = 0;
 };
 
@@ -66,7 +68,6 @@ using LongText = Text<kLongTextCapacity>;
 
 // Equality is exact (case matters); ordering compares unsigned bytes over
 // the shorter length, and a text sorts after every text that begins it.
-// std::string_view compares through char_traits<char>, which is unsigned.
 template <std::size_t A, std::size_t B>
 constexpr bool operator==(const Text<A>& a, const Text<B>& b) {
   return a.view() == b.view();
@@ -77,7 +78,15 @@ constexpr bool operator==(const Text<A>& a, std::string_view b) {
 }
 template <std::size_t A, std::size_t B>
 constexpr std::strong_ordering operator<=>(const Text<A>& a, const Text<B>& b) {
-  return a.view() <=> b.view();
+  // A plain loop: the sort compares short names, where a call to memcmp
+  // costs more than the comparison.
+  const std::size_t shorter = std::min(a.length(), b.length());
+  for (std::size_t i = 1; i <= shorter; ++i) {
+    const auto x = static_cast<unsigned char>(a.at(i));
+    const auto y = static_cast<unsigned char>(b.at(i));
+    if (x != y) return x <=> y;
+  }
+  return a.length() <=> b.length();
 }
 
 template <std::size_t A, std::size_t B>

@@ -1,7 +1,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
-#include <string>
+#include <charconv>
 
 namespace tarvine {
 namespace {
@@ -57,7 +57,11 @@ void Console::Write(char c) {
   Changed();
 }
 
-void Console::Write(int value) { Write(std::string_view(std::to_string(value))); }
+void Console::Write(int value) {
+  std::array<char, 12> digits{};
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  Write(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
 
 void Console::WriteLine() {
   Put(kCarriageReturn);

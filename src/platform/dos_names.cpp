@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/text.h"
 
 namespace tarvine {
 namespace {
@@ -11,39 +10,39 @@ namespace {
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 
-bool IsNameChar(char c) {
-  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  const bool digit = c >= '0' && c <= '9';
-  return letter || digit || std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
+// Every directory entry is checked, so the test is one table look-up.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> table{};
+  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c = 'a'; c <= 'z'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (const char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool IsNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
 bool IsWildcard(char c) { return c == '*' || c == '?'; }
 
-// A name or mask as its two blank-padded fields, cut to their lengths.
-struct Fields {
-  std::array<char, kBaseLength> base;
-  std::array<char, kExtensionLength> extension;
-};
-
-template <std::size_t N>
-std::array<char, N> PadField(std::string_view text) {
-  std::array<char, N> field;
-  field.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), N), field.begin());
-  return field;
-}
-
-Fields SplitFields(std::string_view text) {
+// A name or mask as its two fields, cut to their lengths and padded with
+// blanks: the base in 0-7, the extension in 8-10.
+std::array<char, kBaseLength + kExtensionLength> PaddedFields(std::string_view text) {
+  std::array<char, kBaseLength + kExtensionLength> fields;
+  fields.fill(' ');
   const std::size_t stop = text.find('.');
   const std::string_view base = text.substr(0, stop);
-  const std::string_view extension =
-      stop == std::string_view::npos ? std::string_view() : text.substr(stop + 1);
-  return {PadField<kBaseLength>(base), PadField<kExtensionLength>(extension)};
+  std::copy_n(base.begin(), std::min(base.size(), kBaseLength), fields.begin());
+  if (stop != std::string_view::npos) {
+    const std::string_view extension = text.substr(stop + 1);
+    std::copy_n(extension.begin(), std::min(extension.size(), kExtensionLength),
+                fields.begin() + kBaseLength);
+  }
+  return fields;
 }
 
-template <std::size_t N>
-bool FieldMatches(const std::array<char, N>& mask, const std::array<char, N>& name) {
-  for (std::size_t i = 0; i < N; ++i) {
+// Compares the `length` characters of one field.
+bool FieldMatches(const char* mask, const char* name, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
     if (mask[i] == '*') return true;
     if (mask[i] != '?' && UpperChar(mask[i]) != UpperChar(name[i])) return false;
   }
@@ -53,15 +52,19 @@ bool FieldMatches(const std::array<char, N>& mask, const std::array<char, N>& na
 }  // namespace
 
 bool IsValidDosName(std::string_view name) {
-  const std::size_t stop = name.find('.');
-  const std::string_view base = name.substr(0, stop);
-  if (base.empty() || base.size() > kBaseLength || !std::all_of(base.begin(), base.end(), IsNameChar)) {
-    return false;
+  std::size_t base = 0;
+  while (base < name.size() && name[base] != '.') {
+    if (!IsNameChar(name[base])) return false;
+    ++base;
   }
-  if (stop == std::string_view::npos) return true;
-  const std::string_view extension = name.substr(stop + 1);
-  return !extension.empty() && extension.size() <= kExtensionLength &&
-         std::all_of(extension.begin(), extension.end(), IsNameChar);
+  if (base == 0 || base > kBaseLength) return false;
+  if (base == name.size()) return true;
+  const std::size_t extension = name.size() - base - 1;
+  if (extension == 0 || extension > kExtensionLength) return false;
+  for (std::size_t i = base + 1; i < name.size(); ++i) {
+    if (!IsNameChar(name[i])) return false;
+  }
+  return true;
 }
 
 bool IsValidMask(std::string_view mask) {
@@ -71,16 +74,27 @@ bool IsValidMask(std::string_view mask) {
                      [](char c) { return c == '.' || IsNameChar(c) || IsWildcard(c); });
 }
 
-bool MatchesMask(std::string_view mask, std::string_view name) {
-  const Fields m = SplitFields(mask);
-  const Fields n = SplitFields(name);
-  return FieldMatches(m.base, n.base) && FieldMatches(m.extension, n.extension);
+DosMask::DosMask(std::string_view mask) : fields_(PaddedFields(mask)) {}
+
+bool DosMask::Matches(std::string_view name) const {
+  const auto name_fields = PaddedFields(name);
+  return FieldMatches(fields_.data(), name_fields.data(), kBaseLength) &&
+         FieldMatches(fields_.data() + kBaseLength, name_fields.data() + kBaseLength,
+                      kExtensionLength);
 }
 
-std::string FoldCase(std::string_view name) {
-  std::string folded(name);
-  std::transform(folded.begin(), folded.end(), folded.begin(), UpperChar);
-  return folded;
+FoldedName FoldCase(std::string_view name) {
+  std::array<char, FoldedName::capacity()> folded;
+  const std::size_t length = std::min(name.size(), folded.size());
+  for (std::size_t i = 0; i < length; ++i) folded[i] = UpperChar(name[i]);
+  return std::string_view(folded.data(), length);
+}
+
+std::size_t FoldedNameHash::operator()(const FoldedName& name) const {
+  // FNV-1a: names are short, so a simple byte hash is cheapest.
+  std::size_t hash = 14695981039346656037u;
+  for (const char c : name.view()) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  return hash;
 }
 
 }  // namespace tarvine

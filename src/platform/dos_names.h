@@ -4,8 +4,11 @@
 #ifndef TARVINE_PLATFORM_DOS_NAMES_H_
 #define TARVINE_PLATFORM_DOS_NAMES_H_
 
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
+
+#include "core/text.h"
 
 namespace tarvine {
 
@@ -17,14 +20,28 @@ bool IsValidDosName(std::string_view name);
 // wildcards * and ?, at most one full stop, and not a leading one.
 bool IsValidMask(std::string_view mask);
 
-// In each field a "*" matches the rest of the field and a "?" any one
-// character, the padding blank included. A mask without a full stop has an
-// empty extension, so "*" matches only names without one.
-bool MatchesMask(std::string_view mask, std::string_view name);
+// A search mask split once into its blank-padded 8 + 3 fields. In each field
+// a "*" matches the rest of the field and a "?" any one character, the
+// padding blank included. A mask without a full stop has an empty
+// extension, so "*" matches only names without one.
+class DosMask {
+ public:
+  explicit DosMask(std::string_view mask);
+  bool Matches(std::string_view name) const;
 
-// The name with its ASCII letters upper-cased: the form in which DOS
+ private:
+  std::array<char, 11> fields_;
+};
+
+// A valid 8.3 name with its ASCII letters upper-cased: the form in which DOS
 // compares names.
-std::string FoldCase(std::string_view name);
+using FoldedName = Text<12>;
+FoldedName FoldCase(std::string_view name);
+
+// A hash of folded names, for an index of a directory's names.
+struct FoldedNameHash {
+  std::size_t operator()(const FoldedName& name) const;
+};
 
 }  // namespace tarvine
 

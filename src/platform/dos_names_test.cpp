@@ -39,7 +39,7 @@ TEST(DosNamesTest, MatchesByTheWildcardRulesOnPaddedFields) {
       {"*.?", "A", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.matches, MatchesMask(c.mask, c.name)) << "case " << c.mask << " on " << c.name;
+    EXPECT_EQ(c.matches, DosMask(c.mask).Matches(c.name)) << "case " << c.mask << " on " << c.name;
   }
 }
 
@@ -65,7 +65,7 @@ TEST(DosNamesTest, RejectsMasksThatDosWouldReject) {
 }
 
 TEST(DosNamesTest, FoldCaseUpperCasesOnlyAsciiLetters) {
-  EXPECT_EQ("ABC.TXT{", FoldCase("aBc.txt{"));
+  EXPECT_EQ("ABC{.TXT", FoldCase("aBc{.txt").view());
 }
 
 }  // namespace

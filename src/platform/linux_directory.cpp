@@ -85,7 +85,7 @@ DosError LinuxDirectory::ReadDirectory() {
 DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
   if (const DosError error = ReadDirectory(); error != DosError::kNone) return error;
-  mask_ = mask;
+  mask_ = DosMask(mask);
   next_ = 0;
   return FindNext(record);
 }
@@ -93,7 +93,7 @@ DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) 
 DosError LinuxDirectory::FindNext(SearchRecord& record) {
   while (next_ < names_.size()) {
     const std::string& name = names_[next_++];
-    if (MatchesMask(mask_, name)) {
+    if (mask_.Matches(name)) {
       record.name = name;
       return DosError::kNone;
     }
@@ -107,13 +107,13 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
   if (!read_) {
     if (const DosError error = ReadDirectory(); error != DosError::kNone) return error;
   }
-  std::string folded_new = FoldCase(new_name);
+  const FoldedName folded_new = FoldCase(new_name);
   if (folded_names_.contains(folded_new)) return DosError::kAccessDenied;
 
   const DosError error = RenameWithoutReplacing(std::string(old_name), std::string(new_name));
   if (error == DosError::kNone) {
     folded_names_.erase(FoldCase(old_name));
-    folded_names_.insert(std::move(folded_new));
+    folded_names_.insert(folded_new);
   }
   return error;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 
 namespace tarvine {
 
@@ -39,8 +40,8 @@ class LinuxDirectory : public DosFiles {
   NoReplaceRename rename_;
   bool read_ = false;
   std::vector<std::string> names_;  // valid names, in directory order
-  std::unordered_set<std::string> folded_names_;
-  std::string mask_;
+  std::unordered_set<FoldedName, FoldedNameHash> folded_names_;
+  DosMask mask_{""};
   std::size_t next_ = 0;
 };
 

@@ -10,7 +10,7 @@ DosError FakeDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
   log_.push_back("FindFirst " + std::string(mask));
   if (find_first_failure_ != DosError::kNone) return find_first_failure_;
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
-  mask_ = mask;
+  mask_ = DosMask(mask);
   next_ = 0;
   find_next_calls_ = 0;
   return Advance(record);
@@ -28,7 +28,7 @@ DosError FakeDirectory::FindNext(SearchRecord& record) {
 DosError FakeDirectory::Advance(SearchRecord& record) {
   while (next_ < entries_.size()) {
     const std::string& name = entries_[next_++];
-    if (IsValidDosName(name) && MatchesMask(mask_, name)) {
+    if (IsValidDosName(name) && mask_.Matches(name)) {
       record.name = name;
       return DosError::kNone;
     }
@@ -43,9 +43,10 @@ DosError FakeDirectory::Rename(std::string_view old_name, std::string_view new_n
     return refusal->second;
   }
   if (!IsValidDosName(new_name)) return DosError::kAccessDenied;
-  const std::string folded_new = FoldCase(new_name);
-  if (std::any_of(entries_.begin(), entries_.end(),
-                  [&](const std::string& entry) { return FoldCase(entry) == folded_new; })) {
+  const FoldedName folded_new = FoldCase(new_name);
+  if (std::any_of(entries_.begin(), entries_.end(), [&](const std::string& entry) {
+        return IsValidDosName(entry) && FoldCase(entry) == folded_new;
+      })) {
     return DosError::kAccessDenied;
   }
   const auto entry = std::find(entries_.begin(), entries_.end(), old_name);

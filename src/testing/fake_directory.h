@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 
 namespace tarvine::testing {
 
@@ -42,7 +43,7 @@ class FakeDirectory : public DosFiles {
   std::map<int, DosError> find_next_failures_;
   int find_next_calls_ = 0;
   int rename_calls_ = 0;
-  std::string mask_;
+  DosMask mask_{""};
   std::size_t next_ = 0;
 };
 
