@@ -57,7 +57,9 @@ bool HoldsPath(std::string_view mask) {
 }  // namespace
 
 void UpperCaseWork(Program& p) {
-  for (std::size_t i = 1; i <= p.WorkText.length(); ++i) p.WorkText.set(i, UpperChar(p.WorkText.at(i)));
+  for (std::size_t i = 1; i <= p.WorkText.length(); ++i) {
+    p.WorkText.set(i, UpperChar(p.WorkText.at(i)));
+  }
 }
 
 void ParseCommandLine(Program& p) {

@@ -28,63 +28,137 @@ std::string SummaryRow(std::string_view summary) {
 struct Fault {
   std::string name;
   std::vector<std::string> words;
-  std::string summary;       // the whole of row 19
-  std::string blinking;      // the part of it that blinks, if any
-  bool warning;              // the mode warning on row 20
+  std::string summary;   // the whole of row 19
+  std::string blinking;  // the part of it that blinks, if any
+  bool warning;          // the mode warning on row 20
   int exit_code;
 };
 
 // Each check of the command line, in the order they are made: the first
 // that fails decides the help screen's summary.
 const Fault kFaults[] = {
-    {"insert without position", {"*.txt", "ab", "insert"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required:", " Valid # required:", false, 2},
-    {"insert at 9", {"*.TXT", "AB", "INSERT", "9"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required: 9", " Valid # required: 9", false,
+    {"insert without position",
+     {"*.txt", "ab", "insert"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required:",
+     " Valid # required:",
+     false,
      2},
-    {"insert at 12", {"*.TXT", "AB", "INSERT", "12"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required: 12", " Valid # required: 12",
-     false, 2},
-    {"insert at 0", {"*.TXT", "AB", "INSERT", "0"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required:", " Valid # required:", false, 2},
-    {"insert at -1", {"*.TXT", "AB", "INSERT", "-1"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required:", " Valid # required:", false, 2},
-    {"insert at X", {"*.TXT", "AB", "INSERT", "X"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required:", " Valid # required:", false, 2},
-    {"insert at 3.0", {"*.TXT", "AB", "INSERT", "3.0"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required:", " Valid # required:", false, 2},
-    {"insert beyond 16 bits", {"*.TXT", "AB", "INSERT", "40000"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required:", " Valid # required:", false, 2},
-    {"insert beyond 32 bits", {"*.TXT", "AB", "INSERT", "99999999999"},
-     "Options used: Tarvine *.TXT AB INSERT Valid # required:", " Valid # required:", false, 2},
-    {"new without start", {"*.TXT", "AN-", "NEW"},
-     "Options used: Tarvine *.TXT AN- NEW Valid # required:", " Valid # required:", false, 2},
-    {"new from -1", {"*.TXT", "AN-", "NEW", "-1"},
-     "Options used: Tarvine *.TXT AN- NEW Valid # required: -1", " Valid # required: -1", false,
+    {"insert at 9",
+     {"*.TXT", "AB", "INSERT", "9"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required: 9",
+     " Valid # required: 9",
+     false,
      2},
-    {"new from -0.5", {"*.TXT", "AN-", "NEW", "-0.5"},
-     "Options used: Tarvine *.TXT AN- NEW Valid # required: -0.5", " Valid # required: -0.5",
-     false, 2},
-    {"number checked before path", {"C:X.TXT", "AB", "INSERT", "9"},
-     "Options used: Tarvine C:X.TXT AB INSERT Valid # required: 9", " Valid # required: 9",
-     false, 2},
-    {"drive in mask", {"C:LETTER.TXT", "AB", "FRONT"},
-     "Options used: Tarvine Use No Path: AB FRONT", "Use No Path: ", false, 2},
-    {"backslash in mask", {"DIR\\*.TXT", "AB", "END"},
-     "Options used: Tarvine Use No Path: AB END", "Use No Path: ", false, 2},
-    {"slash in mask", {"../*.TXT", "AB", "END"},
-     "Options used: Tarvine Use No Path: AB END", "Use No Path: ", false, 2},
-    {"path before missing mode", {"C:X", "AB"},
-     "Options used: Tarvine Use No Path: AB ", "Use No Path: ", true, 2},
+    {"insert at 12",
+     {"*.TXT", "AB", "INSERT", "12"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required: 12",
+     " Valid # required: 12",
+     false,
+     2},
+    {"insert at 0",
+     {"*.TXT", "AB", "INSERT", "0"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required:",
+     " Valid # required:",
+     false,
+     2},
+    {"insert at -1",
+     {"*.TXT", "AB", "INSERT", "-1"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required:",
+     " Valid # required:",
+     false,
+     2},
+    {"insert at X",
+     {"*.TXT", "AB", "INSERT", "X"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required:",
+     " Valid # required:",
+     false,
+     2},
+    {"insert at 3.0",
+     {"*.TXT", "AB", "INSERT", "3.0"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required:",
+     " Valid # required:",
+     false,
+     2},
+    {"insert beyond 16 bits",
+     {"*.TXT", "AB", "INSERT", "40000"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required:",
+     " Valid # required:",
+     false,
+     2},
+    {"insert beyond 32 bits",
+     {"*.TXT", "AB", "INSERT", "99999999999"},
+     "Options used: Tarvine *.TXT AB INSERT Valid # required:",
+     " Valid # required:",
+     false,
+     2},
+    {"new without start",
+     {"*.TXT", "AN-", "NEW"},
+     "Options used: Tarvine *.TXT AN- NEW Valid # required:",
+     " Valid # required:",
+     false,
+     2},
+    {"new from -1",
+     {"*.TXT", "AN-", "NEW", "-1"},
+     "Options used: Tarvine *.TXT AN- NEW Valid # required: -1",
+     " Valid # required: -1",
+     false,
+     2},
+    {"new from -0.5",
+     {"*.TXT", "AN-", "NEW", "-0.5"},
+     "Options used: Tarvine *.TXT AN- NEW Valid # required: -0.5",
+     " Valid # required: -0.5",
+     false,
+     2},
+    {"number checked before path",
+     {"C:X.TXT", "AB", "INSERT", "9"},
+     "Options used: Tarvine C:X.TXT AB INSERT Valid # required: 9",
+     " Valid # required: 9",
+     false,
+     2},
+    {"drive in mask",
+     {"C:LETTER.TXT", "AB", "FRONT"},
+     "Options used: Tarvine Use No Path: AB FRONT",
+     "Use No Path: ",
+     false,
+     2},
+    {"backslash in mask",
+     {"DIR\\*.TXT", "AB", "END"},
+     "Options used: Tarvine Use No Path: AB END",
+     "Use No Path: ",
+     false,
+     2},
+    {"slash in mask",
+     {"../*.TXT", "AB", "END"},
+     "Options used: Tarvine Use No Path: AB END",
+     "Use No Path: ",
+     false,
+     2},
+    {"path before missing mode",
+     {"C:X", "AB"},
+     "Options used: Tarvine Use No Path: AB ",
+     "Use No Path: ",
+     true,
+     2},
     {"two parameters", {"*.TXT", "ab"}, "Options used: Tarvine *.TXT AB ", "", true, 2},
-    {"no keyword", {"*.TXT", "AB", "FRONTS"}, "Options used: Tarvine *.TXT AB FRONTS", "", true,
+    {"no keyword", {"*.TXT", "AB", "FRONTS"}, "Options used: Tarvine *.TXT AB FRONTS", "", true, 2},
+    {"long keyword cut",
+     {"*.TXT", "AB", "FRONTXYZW"},
+     "Options used: Tarvine *.TXT AB FRONTXYZ",
+     "",
+     true,
      2},
-    {"long keyword cut", {"*.TXT", "AB", "FRONTXYZW"},
-     "Options used: Tarvine *.TXT AB FRONTXYZ", "", true, 2},
-    {"inserted", {"*.TXT", "AB", "INSERTED", "3"}, "Options used: Tarvine *.TXT AB INSERTED",
-     "", true, 2},
-    {"nothing matches", {"*.XYZ", "AB", "END"},
-     "Options used: Tarvine Not Found: *.XYZ AB END", "Not Found: *.XYZ ", false, 3},
+    {"inserted",
+     {"*.TXT", "AB", "INSERTED", "3"},
+     "Options used: Tarvine *.TXT AB INSERTED",
+     "",
+     true,
+     2},
+    {"nothing matches",
+     {"*.XYZ", "AB", "END"},
+     "Options used: Tarvine Not Found: *.XYZ AB END",
+     "Not Found: *.XYZ ",
+     false,
+     3},
 };
 
 TEST(CommandLineTest, EachFaultShowsTheHelpScreenWithItsFieldBlinking) {
@@ -126,16 +200,18 @@ TEST(CommandLineTest, TheSummaryColoursEachField) {
     int count;
     int attribute;
   };
-  for (const Case& c : {Case{12, 14, 0x0F}, Case{26, 8, 0x0E}, Case{34, 6, 0x0D},
-                        Case{40, 3, 0x0B}, Case{43, 6, 0x0A}, Case{49, 20, 0x8D}}) {
+  for (const Case& c : {Case{12, 14, 0x0F}, Case{26, 8, 0x0E}, Case{34, 6, 0x0D}, Case{40, 3, 0x0B},
+                        Case{43, 6, 0x0A}, Case{49, 20, 0x8D}}) {
     EXPECT_EQ(c.attribute, SharedAttribute(platform.console(), c.column, kOptionsRow, c.count))
         << "case column " << c.column;
   }
 }
 
-// A Program that has taken over the console and read `words`.
+// A Program that has read `words` as its command line.
 struct Parsed {
-  explicit Parsed(std::vector<std::string> words) : p(platform, words) { ParseCommandLine(p); }
+  explicit Parsed(const std::vector<std::string>& words) : p(platform, words) {
+    ParseCommandLine(p);
+  }
   FakePlatform platform;
   Program p;
 };
@@ -146,10 +222,8 @@ TEST(CommandLineTest, ReadsTheModesInAnyCase) {
     Mode mode;
   };
   const Case cases[] = {
-      {{"*.*", "x", "front"}, Mode::kFront},
-      {{"*.*", "x", "Front", "7", "extra"}, Mode::kFront},
-      {{"*.*", "x", "eNd"}, Mode::kEnd},
-      {{"*.*", "x", "insert", "8"}, Mode::kInsert},
+      {{"*.*", "x", "front"}, Mode::kFront},  {{"*.*", "x", "Front", "7", "extra"}, Mode::kFront},
+      {{"*.*", "x", "eNd"}, Mode::kEnd},      {{"*.*", "x", "insert", "8"}, Mode::kInsert},
       {{"*.*", "x", "new", "0"}, Mode::kNew},
   };
   for (const Case& c : cases) {
@@ -173,8 +247,12 @@ TEST(CommandLineTest, TakesTheStartNumberFromTheFirstSevenCharacters) {
     double start;
   };
   const Case cases[] = {
-      {"123456789", "1234567", 1234567}, {"ABC", "ABC", 0}, {"12X", "12X", 0},
-      {"-0", "-0", 0},                   {"2.5", "2.5", 2.5}, {"1e3", "1e3", 1000},
+      {"123456789", "1234567", 1234567},
+      {"ABC", "ABC", 0},
+      {"12X", "12X", 0},
+      {"-0", "-0", 0},
+      {"2.5", "2.5", 2.5},
+      {"1e3", "1e3", 1000},
   };
   for (const Case& c : cases) {
     const Parsed parsed({"*.*", "x", "NEW", c.typed});

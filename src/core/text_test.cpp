@@ -84,7 +84,7 @@ TEST(TextTest, UpperCharChangesOnlyAsciiLetters) {
   EXPECT_EQ('Z', UpperChar('z'));
   EXPECT_EQ('-', UpperChar('-'));
   EXPECT_EQ('@', UpperChar('@'));
-  EXPECT_EQ('{', UpperChar('{'));  // just past z
+  EXPECT_EQ('{', UpperChar('{'));        // just past z
   EXPECT_EQ('\x82', UpperChar('\x82'));  // é stays
 }
 

@@ -13,8 +13,7 @@ using testing::RowText;
 
 class ScanTest : public testing::ProgramTest {
  protected:
-  explicit ScanTest(std::vector<std::string> entries = {})
-      : ProgramTest(std::move(entries)) {}
+  explicit ScanTest(std::vector<std::string> entries = {}) : ProgramTest(std::move(entries)) {}
   void Scan(std::string_view mask) {
     p_.FileMask = mask;
     ScanFiles(p_);
@@ -42,7 +41,8 @@ class ScanTest : public testing::ProgramTest {
 
 class ScanEntriesTest : public ScanTest {
  protected:
-  ScanEntriesTest() : ScanTest({"b.txt", "README", "A.TXT", ".profile", "long-name.text", "C.DOC"}) {}
+  ScanEntriesTest()
+      : ScanTest({"b.txt", "README", "A.TXT", ".profile", "long-name.text", "C.DOC"}) {}
 };
 
 TEST_F(ScanEntriesTest, StoresMatchesInDirectoryOrderAsTheyAreSpelled) {

@@ -6,7 +6,7 @@ namespace tarvine {
 namespace {
 
 TEST(CommandTailTest, SplitsTheJoinedArgumentsAtEveryCodeUpTo32) {
-  const CommandTail tail({"*.TXT", "a\tb", " c ", "", "d\x01" "e"});
+  const CommandTail tail({"*.TXT", "a\tb", " c ", "", "d\001e"});
   ASSERT_EQ(6, tail.ParamCount());
   EXPECT_EQ("*.TXT", tail.ParamStr(1).view());
   EXPECT_EQ("a", tail.ParamStr(2).view());

@@ -18,12 +18,9 @@ TEST(ConsoleTest, SetTextColourKeepsTheBackgroundAndBlinksFrom16On) {
     std::uint8_t after;
   };
   const Case cases[] = {
-      {0x1F, 140, 0x9C},  // light red blinking, on blue
-      {0x1F, 4, 0x14},
-      {0x07, 15, 0x0F},
-      {0x87, 14, 0x0E},  // blink goes with a colour below 16
-      {0x70, 16, 0xF0},
-      {0x07, 138, 0x8A},
+      {0x1F, 140, 0x9C},                                       // light red blinking, on blue
+      {0x1F, 4, 0x14},   {0x07, 15, 0x0F},  {0x87, 14, 0x0E},  // blink goes with a colour below 16
+      {0x70, 16, 0xF0},  {0x07, 138, 0x8A},
   };
   for (const Case& c : cases) {
     Console console;

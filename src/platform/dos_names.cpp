@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-
 namespace tarvine {
 namespace {
 
@@ -13,10 +12,9 @@ constexpr std::size_t kExtensionLength = 3;
 // Every directory entry is checked, so the test is one table look-up.
 constexpr std::array<bool, 256> kNameChars = [] {
   std::array<bool, 256> table{};
-  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
-  for (char c = 'a'; c <= 'z'; ++c) table[static_cast<unsigned char>(c)] = true;
-  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
-  for (const char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+  constexpr std::string_view kAllowed =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&'()-@^_`{}~";
+  for (const char c : kAllowed) table[static_cast<unsigned char>(c)] = true;
   return table;
 }();
 

@@ -49,8 +49,8 @@ TEST(DosNamesTest, OnlyValid83NamesExist) {
     EXPECT_TRUE(IsValidDosName(name)) << "case " << name;
   }
   for (const std::string_view name :
-       {"", ".", "..", ".profile", "ABCDEFGHI", "A.TXTX", "A.B.C", "A.", "A B", "A+B", "A*",
-        "A?", "A/B", "A\\B", "A:B", "\xc3\xa9", "A\x01"}) {
+       {"", ".", "..", ".profile", "ABCDEFGHI", "A.TXTX", "A.B.C", "A.", "A B", "A+B", "A*", "A?",
+        "A/B", "A\\B", "A:B", "\xc3\xa9", "A\x01"}) {
     EXPECT_FALSE(IsValidDosName(name)) << "case " << name;
   }
 }

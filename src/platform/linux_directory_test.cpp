@@ -136,7 +136,7 @@ TEST_F(LinuxDirectoryTest, RenamesFilesAndDirectoriesAndKeepsItsIndexCurrent) {
   SearchRecord record;
   ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
   EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "B.TXT"));
-  EXPECT_EQ(DosError::kNone, files.Rename("C.TXT", "a.txt"));  // A.TXT is free again
+  EXPECT_EQ(DosError::kNone, files.Rename("C.TXT", "a.txt"));        // A.TXT is free again
   EXPECT_EQ(DosError::kAccessDenied, files.Rename("DIR", "B.TXT"));  // now taken
   EXPECT_EQ(DosError::kNone, files.Rename("DIR", "NEWDIR"));
   EXPECT_EQ(DosError::kFileNotFound, files.Rename("GONE.TXT", "X.TXT"));

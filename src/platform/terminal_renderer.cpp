@@ -23,8 +23,8 @@ bool LooksSame(const Cell& shown, const Cell& wanted) {
 std::string SgrFor(std::uint8_t attribute) {
   if (attribute == kStartAttribute) return Csi("0m");
   const int foreground = attribute & 0x0F;
-  const int ansi = kDosToAnsi[static_cast<std::size_t>(foreground & 7)] +
-                   (foreground >= 8 ? 90 : 30);
+  const int ansi =
+      kDosToAnsi[static_cast<std::size_t>(foreground & 7)] + (foreground >= 8 ? 90 : 30);
   std::string sgr = "0;" + std::to_string(ansi);
   if ((attribute & kBlinkBit) != 0) sgr += ";5";
   return Csi(sgr + "m");

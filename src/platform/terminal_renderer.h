@@ -49,7 +49,7 @@ class TerminalRenderer {
   int terminal_rows_;
   std::array<Console::Row, kScreenRows> shown_{};
   std::uint32_t clear_count_ = 0;
-  std::optional<Position> cursor_;       // unknown after writing column 80
+  std::optional<Position> cursor_;         // unknown after writing column 80
   std::optional<std::uint8_t> attribute_;  // unknown until first set
   std::optional<bool> cursor_visible_;
 };

@@ -26,15 +26,16 @@ TEST(SgrTest, MapsDosColoursToAnsiColours) {
     std::uint8_t attribute;
     std::string_view sgr;
   };
-  const Case cases[] = {
-      {0x07, "\x1b[0m"},           {0x00, "\x1b[0;30m"},        {0x01, "\x1b[0;34m"},
-      {0x02, "\x1b[0;32m"},        {0x03, "\x1b[0;36m"},        {0x04, "\x1b[0;31m"},
-      {0x05, "\x1b[0;35m"},        {0x06, "\x1b[0;33m"},        {0x08, "\x1b[0;90m"},
-      {0x09, "\x1b[0;94m"},        {0x0A, "\x1b[0;92m"},        {0x0B, "\x1b[0;96m"},
-      {0x0C, "\x1b[0;91m"},        {0x0D, "\x1b[0;95m"},        {0x0E, "\x1b[0;93m"},
-      {0x0F, "\x1b[0;97m"},        {0x8C, "\x1b[0;91;5m"},      {0x87, "\x1b[0;37;5m"},
-      {0x1F, "\x1b[0;97m"},  // the background is never set
-  };
+  const Case cases[] =
+      {
+          {0x07, "\x1b[0m"},    {0x00, "\x1b[0;30m"},   {0x01, "\x1b[0;34m"},
+          {0x02, "\x1b[0;32m"}, {0x03, "\x1b[0;36m"},   {0x04, "\x1b[0;31m"},
+          {0x05, "\x1b[0;35m"}, {0x06, "\x1b[0;33m"},   {0x08, "\x1b[0;90m"},
+          {0x09, "\x1b[0;94m"}, {0x0A, "\x1b[0;92m"},   {0x0B, "\x1b[0;96m"},
+          {0x0C, "\x1b[0;91m"}, {0x0D, "\x1b[0;95m"},   {0x0E, "\x1b[0;93m"},
+          {0x0F, "\x1b[0;97m"}, {0x8C, "\x1b[0;91;5m"}, {0x87, "\x1b[0;37;5m"},
+          {0x1F, "\x1b[0;97m"},  // the background is never set
+      };
   for (const Case& c : cases) {
     EXPECT_EQ(c.sgr, SgrFor(c.attribute)) << "case attribute " << int{c.attribute};
   }

@@ -21,9 +21,9 @@ TEST_F(NumberTextTest, PadsWithZerosToEightCharactersWithTheText) {
     std::string_view text;
   };
   const Case cases[] = {
-      {"AN-", 3, "00003"},      {"AN-", 0, "00000"},        {"AN-", 2.5, "00003"},
-      {"AN-", 0.4, "00000"},    {"AN-", 9.5, "00010"},      {"A", 9999999, "9999999"},
-      {"A", 10000000, "10000000"}, {"ABCDEFGH", 3, "3"},    {"ABCDEFG", 10, "10"},
+      {"AN-", 3, "00003"},         {"AN-", 0, "00000"},   {"AN-", 2.5, "00003"},
+      {"AN-", 0.4, "00000"},       {"AN-", 9.5, "00010"}, {"A", 9999999, "9999999"},
+      {"A", 10000000, "10000000"}, {"ABCDEFGH", 3, "3"},  {"ABCDEFG", 10, "10"},
   };
   for (const Case& c : cases) {
     p_.AddText = c.add_text;
@@ -43,17 +43,29 @@ struct Case {
 
 TEST(NumberingTest, NumbersInSortedOrderFromTheStart) {
   const Case cases[] = {
-      {"example", {"INDEX.TXT", "CHAP2.DOC", "CHAP1.DOC"}, "AN-", "3",
-       {"AN-00005.TXT", "AN-00004.DOC", "AN-00003.DOC"}, 0},
+      {"example",
+       {"INDEX.TXT", "CHAP2.DOC", "CHAP1.DOC"},
+       "AN-",
+       "3",
+       {"AN-00005.TXT", "AN-00004.DOC", "AN-00003.DOC"},
+       0},
       {"from zero", {"X"}, "AN-", "0", {"AN-00000"}, 0},
       {"half rounds up", {"A", "B", "C"}, "AN-", "2.5", {"AN-00003", "AN-00004", "AN-00005"}, 0},
       {"below half", {"A", "B", "C"}, "AN-", "0.4", {"AN-00000", "AN-00001", "AN-00002"}, 0},
       {"shared base", {"A.TXT", "A.BAK"}, "AN-", "3", {"AN-00004.TXT", "AN-00003.BAK"}, 0},
       {"text not a number", {"A"}, "N", "ABC", {"N0000000"}, 0},
-      {"five fit", {"A", "B", "C", "D", "E"}, "ABCDEFG", "5",
-       {"ABCDEFG5", "ABCDEFG6", "ABCDEFG7", "ABCDEFG8", "ABCDEFG9"}, 0},
-      {"sixth too long", {"A", "B", "C", "D", "E", "F"}, "ABCDEFG", "5",
-       {"A", "B", "C", "D", "E", "F"}, 4},
+      {"five fit",
+       {"A", "B", "C", "D", "E"},
+       "ABCDEFG",
+       "5",
+       {"ABCDEFG5", "ABCDEFG6", "ABCDEFG7", "ABCDEFG8", "ABCDEFG9"},
+       0},
+      {"sixth too long",
+       {"A", "B", "C", "D", "E", "F"},
+       "ABCDEFG",
+       "5",
+       {"A", "B", "C", "D", "E", "F"},
+       4},
       {"eight characters of text", {"A.TXT"}, "ABCDEFGH", "3", {"A.TXT"}, 4},
       {"largest seven digits", {"A"}, "A", "9999999", {"A9999999"}, 0},
       {"one past", {"A", "B"}, "A", "9999999", {"A", "B"}, 4},
@@ -82,7 +94,8 @@ TEST(NumberingTest, TheFirstNumberTooLongIsShownWithAllItsDigits) {
     FakePlatform platform(c.entries);
     EXPECT_EQ(4, platform.Run({"*.*", c.add_text, "NEW", c.start}).exit_code);
     const std::string row = RowText(platform.console(), 6);
-    EXPECT_EQ("Name Being Verified was: " + c.shown, row.substr(row.find('N'))) << "case " << c.shown;
+    EXPECT_EQ("Name Being Verified was: " + c.shown, row.substr(row.find('N')))
+        << "case " << c.shown;
     EXPECT_EQ(0, platform.directory().rename_calls()) << "case " << c.shown;
   }
 }
@@ -91,7 +104,8 @@ TEST(NumberingTest, ARefusedFileUsesUpItsNumber) {
   FakePlatform platform({"A", "B", "C"});
   platform.directory().RefuseRename("B", DosError::kAccessDenied);
   EXPECT_EQ(1, platform.Run({"*", "AN-", "NEW", "3"}).exit_code);
-  EXPECT_EQ((std::vector<std::string>{"AN-00003", "B", "AN-00005"}), platform.directory().entries());
+  EXPECT_EQ((std::vector<std::string>{"AN-00003", "B", "AN-00005"}),
+            platform.directory().entries());
 }
 
 TEST(NumberingTest, ASecondRunRefusesEveryFilesOwnName) {

@@ -12,9 +12,14 @@ TEST(SplitNameTest, SplitsAtTheFirstFullStop) {
     std::string_view extension;
   };
   const Case cases[] = {
-      {"REPORT.TXT", "REPORT", ".TXT"}, {"README", "README", ""},   {".", "", "."},
-      {"..", "", ".."},                 {"A.B.C", "A", ".B.C"},     {"C:\\DIR\\A.TXT", "A", ".TXT"},
-      {"ABCDEFGHIJ.TEXT", "ABCDEFGH", ".TEX"}, {"X:NAME", "NAME", ""},
+      {"REPORT.TXT", "REPORT", ".TXT"},
+      {"README", "README", ""},
+      {".", "", "."},
+      {"..", "", ".."},
+      {"A.B.C", "A", ".B.C"},
+      {"C:\\DIR\\A.TXT", "A", ".TXT"},
+      {"ABCDEFGHIJ.TEXT", "ABCDEFGH", ".TEX"},
+      {"X:NAME", "NAME", ""},
   };
   for (const Case& c : cases) {
     const NameParts parts = SplitName(c.name);

@@ -42,7 +42,7 @@ TEST_F(BannerTest, ColoursEachFieldOfTheBanner) {
       {18, 7, 2, 0x0D},  {20, 7, 7, 0x0A},  {27, 7, 4, 0x04},  // name row
       {31, 7, 16, 0x0F}, {47, 7, 4, 0x04},  {51, 7, 11, 0x0A}, {62, 7, 2, 0x0D},
       {18, 8, 2, 0x0D},  {20, 8, 28, 0x0E}, {48, 8, 14, 0x0B}, {62, 8, 2, 0x0D},  // date row
-      {18, 9, 46, 0x0D},                                                         // bottom
+      {18, 9, 46, 0x0D},                                                          // bottom
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.attribute, SharedAttribute(console(), c.column, c.row, c.count))

@@ -68,16 +68,17 @@ TEST(HelpScreenTest, ColoursThePageAsLaidOut) {
     int attribute;
   };
   const Case cases[] = {
-      {34, 1, 12, 0x0A},                                       // title
-      {14, 3, 9, 0x0F},  {23, 3, 8, 0x0E},  {31, 3, 4, 0x0D},  // example line
-      {35, 3, 4, 0x0E},  {39, 3, 1, 0x0E},  {40, 3, 20, 0x0B}, {60, 3, 1, 0x0E},
-      {61, 3, 1, 0x0F},  {62, 3, 1, 0x0E},  {63, 3, 1, 0x0B},  {64, 3, 1, 0x0E},
-      {9, 5, 63, 0x0E},  {13, 7, 54, 0x0E},  // "(s)" stays plain yellow
-      {21, 12, 1, 0x0E}, {22, 12, 36, 0x0B}, {58, 12, 1, 0x0E},
-      {10, 17, 1, 0x0E}, {11, 17, 59, 0x0B}, {70, 17, 1, 0x0E},
+      {34, 1, 12, 0x0A},                                         // title
+      {14, 3, 9, 0x0F},   {23, 3, 8, 0x0E},   {31, 3, 4, 0x0D},  // example line
+      {35, 3, 4, 0x0E},   {39, 3, 1, 0x0E},   {40, 3, 20, 0x0B},
+      {60, 3, 1, 0x0E},   {61, 3, 1, 0x0F},   {62, 3, 1, 0x0E},
+      {63, 3, 1, 0x0B},   {64, 3, 1, 0x0E},   {9, 5, 63, 0x0E},
+      {13, 7, 54, 0x0E},  // "(s)" stays plain yellow
+      {21, 12, 1, 0x0E},  {22, 12, 36, 0x0B}, {58, 12, 1, 0x0E},
+      {10, 17, 1, 0x0E},  {11, 17, 59, 0x0B}, {70, 17, 1, 0x0E},
       {31, 19, 14, 0x0F}, {45, 19, 4, 0x0C},  // "Options used: " and "None"
       {24, 20, 33, 0x8C},                     // the warning blinks
-      {18, 21, 46, 0x0D}, {30, 22, 1, 0x04}, {47, 22, 1, 0x04},
+      {18, 21, 46, 0x0D}, {30, 22, 1, 0x04},  {47, 22, 1, 0x04},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.attribute, SharedAttribute(platform.console(), c.column, c.row, c.count))

@@ -38,7 +38,12 @@ TEST(NameTooLongTest, ShowsTheNameWithARulerUnderItsBaseName) {
       Indented(18, "│ Tarvine   ♥ Wendelmarquist ♥   Version 1.2 │"),
       Indented(18, "│ 22 December 2026            Free software! │"),
       Indented(18, "└────────────────────────────────────────────┘"),
-      "", "", "", "", "", "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
   };
   EXPECT_EQ(expected, ScreenRows(platform.console()));
   EXPECT_EQ(4, result.exit_code);
@@ -57,10 +62,10 @@ TEST(NameTooLongTest, ColoursEachLine) {
     int attribute;
   };
   const Case cases[] = {
-      {31, 2, 18, 0x8C}, {19, 4, 43, 0x0B}, {21, 6, 25, 0x0E}, {46, 6, 14, 0x0A},
-      {46, 7, 10, 0x0F}, {46, 8, 1, 0x0E},  {47, 8, 2, 0x0B},  {49, 8, 1, 0x0E},
-      {50, 8, 12, 0x0F}, {9, 10, 63, 0x0E}, {18, 12, 45, 0x0B},
-      {22, 14, 14, 0x0F}, {44, 14, 6, 0x0D}, {50, 14, 4, 0x0B}, {54, 14, 5, 0x0A},
+      {31, 2, 18, 0x8C}, {19, 4, 43, 0x0B}, {21, 6, 25, 0x0E},  {46, 6, 14, 0x0A},
+      {46, 7, 10, 0x0F}, {46, 8, 1, 0x0E},  {47, 8, 2, 0x0B},   {49, 8, 1, 0x0E},
+      {50, 8, 12, 0x0F}, {9, 10, 63, 0x0E}, {18, 12, 45, 0x0B}, {22, 14, 14, 0x0F},
+      {44, 14, 6, 0x0D}, {50, 14, 4, 0x0B}, {54, 14, 5, 0x0A},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.attribute, SharedAttribute(platform.console(), c.column, c.row, c.count))

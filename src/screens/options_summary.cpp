@@ -35,10 +35,9 @@ void ShowOptionsAndExit(Program& p, int options_row, int banner_row, bool extra_
   BuildNumberPart(p);
   const Text<30> mask_field = MaskField(p);
   const bool mask_at_fault = p.PathGiven || p.MaskNotFound || p.TooManyNames;
-  const std::size_t length =
-      p.FileMask.empty() ? 18
-                         : 23 + mask_field.length() + p.AddText.length() + p.ModeWord.length() +
-                               p.WorkText.length();
+  const std::size_t length = p.FileMask.empty() ? 18
+                                                : 23 + mask_field.length() + p.AddText.length() +
+                                                      p.ModeWord.length() + p.WorkText.length();
 
   p.console.GoTo(CentringColumn(length), options_row);
   WriteColour(p, kWhite, "Options used: ");
@@ -55,8 +54,7 @@ void ShowOptionsAndExit(Program& p, int options_row, int banner_row, bool extra_
   }
 
   if (p.RenameMode == Mode::kNone || p.command_tail.ParamCount() < 3) {
-    WriteCentredLine(p, options_row + 1, Blinking(kLightRed),
-                     "command line parameter(s) missing");
+    WriteCentredLine(p, options_row + 1, Blinking(kLightRed), "command line parameter(s) missing");
     ++banner_row;
   }
   if (extra_gap) ++banner_row;

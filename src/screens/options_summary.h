@@ -12,8 +12,8 @@ namespace tarvine {
 // Writes the summary on `options_row` and the banner from `banner_row`,
 // which moves down one row for the warning line and one for `extra_gap`,
 // then ends the run with `code`. Never returns.
-[[noreturn]] void ShowOptionsAndExit(Program& p, int options_row, int banner_row,
-                                     bool extra_gap, ExitCode code);
+[[noreturn]] void ShowOptionsAndExit(Program& p, int options_row, int banner_row, bool extra_gap,
+                                     ExitCode code);
 
 }  // namespace tarvine
 
