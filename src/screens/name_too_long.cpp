@@ -23,21 +23,20 @@ char RulerDigit(std::size_t position) {
 }  // namespace
 
 void ShowNameTooLong(Program& p, std::string_view name) {
-  const LongText shown = name;
   p.console.ClearScreen();
   p.WorkText = "Name Being Verified was: ";
   // The longest name the passes can build (51 characters) still starts at
   // column 2.
-  const int column = CentringColumn(p.WorkText.length() + shown.length());
+  const int column = CentringColumn(p.WorkText.length() + name.size());
   const int name_column = column + static_cast<int>(p.WorkText.length());
 
   WriteCentredLine(p, 2, Blinking(kLightRed), "Program Terminated");
   WriteCentredLine(p, 4, kLightCyan, "New File Name Length Exceeded 8 Characters!");
   p.console.GoTo(column, 6);
   WriteColour(p, kYellow, p.WorkText);
-  WriteColour(p, kLightGreen, shown);
+  WriteColour(p, kLightGreen, name);
 
-  const std::size_t base_length = BaseLength(shown);
+  const std::size_t base_length = BaseLength(name);
   p.console.GoTo(name_column, 7);
   SetColour(p, kWhite);
   for (std::size_t i = 1; i <= base_length; ++i) p.console.Write(RulerDigit(i));
