@@ -183,9 +183,7 @@ TEST(CommandLineTest, EachFaultShowsTheHelpScreenWithItsFieldBlinking) {
           << "case " << fault.name;
     }
     const int banner_row = fault.warning ? 21 : 20;
-    EXPECT_EQ(Indented(18, "┌────────────────────────────────────────────┐"),
-              RowText(console, banner_row))
-        << "case " << fault.name;
+    EXPECT_EQ(testing::BannerRows().front(), RowText(console, banner_row)) << "case " << fault.name;
     EXPECT_EQ(banner_row + 3, console.CurrentRow()) << "case " << fault.name;
     EXPECT_TRUE(platform.directory().log().size() <= 1) << "case " << fault.name;
   }

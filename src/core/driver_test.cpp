@@ -23,10 +23,8 @@ TEST(DriverTest, ACompleteRunLeavesTheProgressScreenAndTheBanner) {
   std::vector<std::string> expected(kScreenRows);
   expected[1] = Indented(30, " Reading Files: 1");
   expected[3] = Indented(30, "Renaming Files: 1");
-  expected[5] = Indented(18, "┌────────────────────────────────────────────┐");
-  expected[6] = Indented(18, "│ Tarvine   ♥ Wendelmarquist ♥   Version 1.2 │");
-  expected[7] = Indented(18, "│ 22 December 2026            Free software! │");
-  expected[8] = Indented(18, "└────────────────────────────────────────────┘");
+  const std::vector<std::string> banner = testing::BannerRows();
+  std::copy(banner.begin(), banner.end(), expected.begin() + 5);
   const Console& console = platform.console();
   EXPECT_EQ(expected, ScreenRows(console));
   EXPECT_EQ(0x0F, SharedAttribute(console, 30, 2, 16));

@@ -18,11 +18,6 @@ class ScanTest : public testing::ProgramTest {
     p_.FileMask = mask;
     ScanFiles(p_);
   }
-  std::vector<std::string> Table() const {
-    std::vector<std::string> names;
-    for (int n = 1; n <= p_.FileCount; ++n) names.emplace_back(p_.NameTable[n].view());
-    return names;
-  }
   // Counts how often the counter of row 2 was written, and what it showed.
   class CountWatcher : public ConsoleObserver {
    public:

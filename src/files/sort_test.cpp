@@ -17,11 +17,6 @@ class SortTest : public testing::ProgramTest {
       p_.NameTable[n] = names[static_cast<std::size_t>(n - 1)];
     }
   }
-  std::vector<std::string> Table() const {
-    std::vector<std::string> names;
-    for (int n = 1; n <= p_.FileCount; ++n) names.emplace_back(p_.NameTable[n].view());
-    return names;
-  }
 };
 
 // Records each character that the spinner cell shows in turn.

@@ -29,13 +29,6 @@ std::vector<std::string> HelpPage() {
   return rows;
 }
 
-std::vector<std::string> BannerFrom(int column) {
-  return {Indented(column, "┌────────────────────────────────────────────┐"),
-          Indented(column, "│ Tarvine   ♥ Wendelmarquist ♥   Version 1.2 │"),
-          Indented(column, "│ 22 December 2026            Free software! │"),
-          Indented(column, "└────────────────────────────────────────────┘")};
-}
-
 TEST(HelpScreenTest, WithoutParametersShowsThePageNoneTheWarningAndTheBanner) {
   FakePlatform platform;
   const RunResult result = platform.Run({});
@@ -43,7 +36,7 @@ TEST(HelpScreenTest, WithoutParametersShowsThePageNoneTheWarningAndTheBanner) {
   std::vector<std::string> expected = HelpPage();
   expected.push_back(Indented(31, "Options used: None"));
   expected.push_back(Indented(24, "command line parameter(s) missing"));
-  for (const std::string& row : BannerFrom(18)) expected.push_back(row);
+  for (const std::string& row : testing::BannerRows()) expected.push_back(row);
   expected.emplace_back();
   EXPECT_EQ(expected, ScreenRows(platform.console()));
 
@@ -61,29 +54,21 @@ TEST(HelpScreenTest, WithoutParametersShowsThePageNoneTheWarningAndTheBanner) {
 TEST(HelpScreenTest, ColoursThePageAsLaidOut) {
   FakePlatform platform;
   platform.Run({});
-  struct Case {
-    int column;
-    int row;
-    int count;
-    int attribute;
-  };
-  const Case cases[] = {
-      {34, 1, 12, 0x0A},                                         // title
-      {14, 3, 9, 0x0F},   {23, 3, 8, 0x0E},   {31, 3, 4, 0x0D},  // example line
-      {35, 3, 4, 0x0E},   {39, 3, 1, 0x0E},   {40, 3, 20, 0x0B},
-      {60, 3, 1, 0x0E},   {61, 3, 1, 0x0F},   {62, 3, 1, 0x0E},
-      {63, 3, 1, 0x0B},   {64, 3, 1, 0x0E},   {9, 5, 63, 0x0E},
-      {13, 7, 54, 0x0E},  // "(s)" stays plain yellow
-      {21, 12, 1, 0x0E},  {22, 12, 36, 0x0B}, {58, 12, 1, 0x0E},
-      {10, 17, 1, 0x0E},  {11, 17, 59, 0x0B}, {70, 17, 1, 0x0E},
-      {31, 19, 14, 0x0F}, {45, 19, 4, 0x0C},  // "Options used: " and "None"
-      {24, 20, 33, 0x8C},                     // the warning blinks
-      {18, 21, 46, 0x0D}, {30, 22, 1, 0x04},  {47, 22, 1, 0x04},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.attribute, SharedAttribute(platform.console(), c.column, c.row, c.count))
-        << "case column " << c.column << " row " << c.row;
-  }
+  testing::ExpectAttributes(
+      platform.console(),
+      {
+          {34, 1, 12, 0x0A},                                         // title
+          {14, 3, 9, 0x0F},   {23, 3, 8, 0x0E},   {31, 3, 4, 0x0D},  // example line
+          {35, 3, 4, 0x0E},   {39, 3, 1, 0x0E},   {40, 3, 20, 0x0B},
+          {60, 3, 1, 0x0E},   {61, 3, 1, 0x0F},   {62, 3, 1, 0x0E},
+          {63, 3, 1, 0x0B},   {64, 3, 1, 0x0E},   {9, 5, 63, 0x0E},
+          {13, 7, 54, 0x0E},  // "(s)" stays plain yellow
+          {21, 12, 1, 0x0E},  {22, 12, 36, 0x0B}, {58, 12, 1, 0x0E},
+          {10, 17, 1, 0x0E},  {11, 17, 59, 0x0B}, {70, 17, 1, 0x0E},
+          {31, 19, 14, 0x0F}, {45, 19, 4, 0x0C},  // "Options used: " and "None"
+          {24, 20, 33, 0x8C},                     // the warning blinks
+          {18, 21, 46, 0x0D}, {30, 22, 1, 0x04},  {47, 22, 1, 0x04},
+      });
 }
 
 TEST(HelpScreenTest, AMonochromeDisplayShowsTheSamePageWithoutColourOrBlink) {

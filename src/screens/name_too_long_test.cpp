@@ -18,7 +18,7 @@ TEST(NameTooLongTest, ShowsTheNameWithARulerUnderItsBaseName) {
   FakePlatform platform({"LETTERS.TXT"});
   const RunResult result = platform.Run({"*.TXT", "AN-", "FRONT"});
 
-  const std::vector<std::string> expected = {
+  std::vector<std::string> expected = {
       "",
       Indented(31, "Program Terminated"),
       "",
@@ -55,22 +55,23 @@ TEST(NameTooLongTest, ShowsTheNameWithARulerUnderItsBaseName) {
 TEST(NameTooLongTest, ColoursEachLine) {
   FakePlatform platform({"LETTERS.TXT"});
   platform.Run({"*.TXT", "AN-", "FRONT"});
-  struct Case {
-    int column;
-    int row;
-    int count;
-    int attribute;
-  };
-  const Case cases[] = {
-      {31, 2, 18, 0x8C}, {19, 4, 43, 0x0B}, {21, 6, 25, 0x0E},  {46, 6, 14, 0x0A},
-      {46, 7, 10, 0x0F}, {46, 8, 1, 0x0E},  {47, 8, 2, 0x0B},   {49, 8, 1, 0x0E},
-      {50, 8, 12, 0x0F}, {9, 10, 63, 0x0E}, {18, 12, 45, 0x0B}, {22, 14, 14, 0x0F},
-      {44, 14, 6, 0x0D}, {50, 14, 4, 0x0B}, {54, 14, 5, 0x0A},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.attribute, SharedAttribute(platform.console(), c.column, c.row, c.count))
-        << "case column " << c.column << " row " << c.row;
-  }
+  testing::ExpectAttributes(platform.console(), {
+                                                    {31, 2, 18, 0x8C},
+                                                    {19, 4, 43, 0x0B},
+                                                    {21, 6, 25, 0x0E},
+                                                    {46, 6, 14, 0x0A},
+                                                    {46, 7, 10, 0x0F},
+                                                    {46, 8, 1, 0x0E},
+                                                    {47, 8, 2, 0x0B},
+                                                    {49, 8, 1, 0x0E},
+                                                    {50, 8, 12, 0x0F},
+                                                    {9, 10, 63, 0x0E},
+                                                    {18, 12, 45, 0x0B},
+                                                    {22, 14, 14, 0x0F},
+                                                    {44, 14, 6, 0x0D},
+                                                    {50, 14, 4, 0x0B},
+                                                    {54, 14, 5, 0x0A},
+                                                });
 }
 
 TEST(NameTooLongTest, TheRulerStopsAtTheLastFullStop) {

@@ -35,6 +35,13 @@ class ProgramTest : public ::testing::Test {
 
   Console& console() { return platform_.console(); }
 
+  // Entries 1 to FileCount of the name table.
+  std::vector<std::string> Table() const {
+    std::vector<std::string> names;
+    for (int n = 1; n <= p_.FileCount; ++n) names.emplace_back(p_.NameTable[n].view());
+    return names;
+  }
+
   FakePlatform platform_;
   Program p_;
 };

@@ -1,5 +1,7 @@
 #include "testing/screen_text.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 #include "platform/plain_dump.h"
@@ -20,6 +22,20 @@ std::string RowText(const Console& console, int row) {
 
 std::string Indented(int column, std::string_view text) {
   return std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text);
+}
+
+std::vector<std::string> BannerRows() {
+  return {Indented(18, "┌────────────────────────────────────────────┐"),
+          Indented(18, "│ Tarvine   ♥ Wendelmarquist ♥   Version 1.2 │"),
+          Indented(18, "│ 22 December 2026            Free software! │"),
+          Indented(18, "└────────────────────────────────────────────┘")};
+}
+
+void ExpectAttributes(const Console& console, const std::vector<AttributeRun>& runs) {
+  for (const AttributeRun& run : runs) {
+    EXPECT_EQ(run.attribute, SharedAttribute(console, run.column, run.row, run.count))
+        << "case column " << run.column << " row " << run.row;
+  }
 }
 
 int SharedAttribute(const Console& console, int column, int row, int count) {

@@ -18,6 +18,20 @@ std::string RowText(const Console& console, int row);
 // `text` as a row shows it when written from `column`.
 std::string Indented(int column, std::string_view text);
 
+// The banner's four rows, from column 18, as the screen shows them.
+std::vector<std::string> BannerRows();
+
+// Cells from `column` on for `count` cells of `row`, all in `attribute`.
+struct AttributeRun {
+  int column;
+  int row;
+  int count;
+  int attribute;
+};
+
+// Expects every run to be in its attribute, and names each that is not.
+void ExpectAttributes(const Console& console, const std::vector<AttributeRun>& runs);
+
 // The attribute of each cell from `column` on for `count` cells, when they
 // all share it; otherwise -1.
 int SharedAttribute(const Console& console, int column, int row, int count);
