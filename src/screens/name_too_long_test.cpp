@@ -12,7 +12,6 @@ using testing::FakePlatform;
 using testing::Indented;
 using testing::RowText;
 using testing::ScreenRows;
-using testing::SharedAttribute;
 
 TEST(NameTooLongTest, ShowsTheNameWithARulerUnderItsBaseName) {
   FakePlatform platform({"LETTERS.TXT"});
