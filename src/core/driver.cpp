@@ -27,9 +27,9 @@ void TakeOverConsole(Program& p) {
 
 void PrepareProgressScreen(Program& p) {
   p.FileCount = 0;
-  p.console.GoTo(30, 2);
+  p.console.GoTo(kLabelColumn, 2);
   WriteColour(p, kWhite, " Reading Files: ");
-  p.console.GoTo(30, 4);
+  p.console.GoTo(kLabelColumn, 4);
   WriteColour(p, kWhite, "Renaming Files: ");
   DrawBanner(p, 6);
   for (p.NameIndex = 1; p.NameIndex <= kMaxNames; ++p.NameIndex) p.NameTable[p.NameIndex] = "";
@@ -60,7 +60,7 @@ void RunPasses(Program& p) {
   PrepareProgressScreen(p);
 
   ScanFiles(p);
-  p.console.GoTo(30, 3);
+  p.console.GoTo(kLabelColumn, 3);
   WriteColour(p, kLightGreen, " Sorting Files: ");
   SortNames(p);
   WriteCentredLine(p, 3, Blinking(kLightGreen), "Validating new file names");

@@ -25,7 +25,7 @@ void Validate(Program& p, NewNameRule& rule) {
 // would claim a success.
 void ShowRefusal(Program& p) {
   ++p.RefusedCount;
-  p.console.GoTo(30, kRefusedRow);
+  p.console.GoTo(kLabelColumn, kRefusedRow);
   WriteColour(p, kLightRed, "   Not Renamed: ");
   ShowCount(p, p.RefusedCount, kRefusedRow);
 }

@@ -13,6 +13,10 @@
 
 namespace tarvine {
 
+// The progress labels start here, so their colons line up in column 44 and
+// the counts behind them start in column 46.
+inline constexpr int kLabelColumn = 30;
+
 // The column at which a text of `length` characters is centred:
 // 40 - length div 2, which the console ignores when it is below 1.
 int CentringColumn(std::size_t length);
