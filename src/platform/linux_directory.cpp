@@ -10,27 +10,10 @@
 #include <memory>
 
 #include "platform/dos_names.h"
+#include "platform/errno_to_dos.h"
 
 namespace tarvine {
 namespace {
-
-DosError DosErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return DosError::kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return DosError::kPathNotFound;
-    case EXDEV:
-      return DosError::kNotSameDevice;
-    case EROFS:
-      return DosError::kWriteProtected;
-    case EIO:
-      return DosError::kIoError;
-    default:  // EACCES, EPERM, EEXIST, ENOTEMPTY, EBUSY and the rest
-      return DosError::kAccessDenied;
-  }
-}
 
 int RenameNoReplace(const char* from, const char* to) {
   return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
