@@ -58,8 +58,8 @@ class Text {
   }
 
  private:
-  // Only the first length_ characters are ever read, so the rest stays
-  // uninitialised: zeroing 255 bytes per temporary text dominated the passes.
+  // Only the first length_ characters are ever read, so the rest is left
+  // as it is rather than zeroed for every temporary text.
   std::array<char, Capacity> chars_;
   std::uint8_t length_ = 0;
 };
