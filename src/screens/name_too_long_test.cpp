@@ -73,6 +73,16 @@ TEST(NameTooLongTest, ColoursEachLine) {
                                                 });
 }
 
+TEST(NameTooLongTest, TheSummaryShowsTheInsertPositionWithoutBlinking) {
+  FakePlatform platform({"ABCDEFGH.TXT"});
+  EXPECT_EQ(4, platform.Run({"*.TXT", "X", "INSERT", "3"}).exit_code);
+  // 38 characters, so centred from column 21; " 3" stands in columns 57-58.
+  EXPECT_EQ(Indented(21, "Options used: Tarvine *.TXT X INSERT 3"),
+            RowText(platform.console(), 14));
+  testing::ExpectAttributes(platform.console(), {{57, 14, 2, 0x0C}});
+  EXPECT_EQ("", RowText(platform.console(), 15));  // never the mode warning
+}
+
 TEST(NameTooLongTest, TheRulerStopsAtTheLastFullStop) {
   struct Case {
     std::vector<std::string> entries;
