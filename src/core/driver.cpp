@@ -25,14 +25,13 @@ void TakeOverConsole(Program& p) {
   p.console.ClearScreen();
 }
 
+// The name table needs no emptying: every run starts from a fresh Program.
 void PrepareProgressScreen(Program& p) {
-  p.FileCount = 0;
   p.console.GoTo(kLabelColumn, 2);
   WriteColour(p, kWhite, " Reading Files: ");
   p.console.GoTo(kLabelColumn, 4);
   WriteColour(p, kWhite, "Renaming Files: ");
   DrawBanner(p, 6);
-  for (p.NameIndex = 1; p.NameIndex <= kMaxNames; ++p.NameIndex) p.NameTable[p.NameIndex] = "";
 }
 
 void RunPasses(Program& p) {
@@ -67,16 +66,15 @@ void RunPasses(Program& p) {
   RunPasses(p);
 
   p.console.GoTo(1, 9);
-  p.console.set_text_attribute(p.SavedTextAttr);
-  SetCursorStyle(p, p.CursorStyle);
+  RestoreConsole(p);
   Halt(p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused);
 }
 
 }  // namespace
 
 RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform) {
-  // The name table alone is some 40 KiB: too much for a stack that tests may
-  // run many programs on.
+  // The name table alone is some 40 KiB, so the run's state lives on the
+  // heap rather than in the caller's stack frame.
   const auto program = std::make_unique<Program>(platform, arguments);
   RunResult result;
   try {

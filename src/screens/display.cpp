@@ -26,4 +26,9 @@ void SetCursorStyle(Program& p, std::uint8_t style) {
   p.console.set_cursor_shape({first, last});
 }
 
+void RestoreConsole(Program& p) {
+  p.console.set_text_attribute(p.SavedTextAttr);
+  SetCursorStyle(p, p.CursorStyle);
+}
+
 }  // namespace tarvine

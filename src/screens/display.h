@@ -18,6 +18,9 @@ void DetectDisplay(Program& p);
 void HideCursor(Program& p);
 // Style kNormalCursor or kBlockCursor, in the shape of the display kind.
 void SetCursorStyle(Program& p, std::uint8_t style);
+// Gives back what every end of the run restores: the text attribute of the
+// start and the cursor style.
+void RestoreConsole(Program& p);
 
 }  // namespace tarvine
 

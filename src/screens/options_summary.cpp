@@ -60,8 +60,7 @@ void ShowOptionsAndExit(Program& p, int options_row, int banner_row, bool extra_
   if (extra_gap) ++banner_row;
   DrawBanner(p, banner_row);
 
-  p.console.set_text_attribute(p.SavedTextAttr);
-  SetCursorStyle(p, p.CursorStyle);
+  RestoreConsole(p);
   p.console.GoTo(1, banner_row + 3);
   Halt(code);
 }
