@@ -47,26 +47,63 @@ NO_PARAMETERS_SCREEN = HELP_PAGE + [
 ] + BANNER
 
 
+# ANSI colour indexes as the terminal reports them.
+RED, LIGHT_GREEN, YELLOW, LIGHT_CYAN, LIGHT_RED, LIGHT_MAGENTA, WHITE = 1, 10, 11, 14, 9, 13, 15
+
+
 class DirectoryTestCase(unittest.TestCase):
     """A test with a fresh temporary directory of its own."""
 
     def setUp(self):
         if not BINARY:
             self.skipTest("TARVINE_BINARY is not set")
-        self.directory = tempfile.mkdtemp(prefix="tarvine-e2e-")
-        self.addCleanup(shutil.rmtree, self.directory, ignore_errors=True)
+        self.directory = self.new_directory()
 
-    def make_files(self, *names, content=""):
+    def new_directory(self):
+        directory = tempfile.mkdtemp(prefix="tarvine-e2e-")
+        self.addCleanup(shutil.rmtree, directory, ignore_errors=True)
+        return directory
+
+    def make_files(self, *names, content="", directory=None):
+        """Files whose content is their own name unless told."""
         for name in names:
-            with open(os.path.join(self.directory, name), "w") as f:
+            with open(os.path.join(directory or self.directory, name), "w") as f:
                 f.write(content or name)
 
-    def listing(self):
-        return sorted(os.listdir(self.directory))
+    def listing(self, directory=None):
+        return sorted(os.listdir(directory or self.directory))
 
-    def run_plain(self, *args, env=None):
+    def start(self, *args, env=None, directory=None, **terminal):
+        """Starts the program in a tmux pane, closed when the test ends."""
+        run = TerminalRun(directory or self.directory, args, env, **terminal)
+        self.addCleanup(run.close)
+        return run
+
+    def assertCells(self, screen, row, column, text, foreground, blink=False):
+        cells = screen[row - 1][column - 1:column - 1 + len(text)]
+        self.assertEqual(text, "".join(c.char for c in cells), f"row {row} column {column}")
+        for offset, cell in enumerate(cells):
+            if cell.char == " ":
+                continue  # a blank looks alike in every colour, so none is sent
+            where = f"row {row} column {column + offset}"
+            self.assertEqual(foreground, cell.foreground, where)
+            self.assertEqual(blink, cell.blink, where)
+
+    def assertUsableAfterTheEnd(self, run):
+        """The shell's next output (the marker the run's script prints) is
+        right under the last screen, in the default colours, with the cursor
+        shown after it."""
+        column, row, visible = run.cursor()
+        self.assertTrue(visible, "cursor shown")
+        self.assertEqual(4, column)
+        cells = run.screen()[row - 1][:3]
+        self.assertEqual("END", "".join(cell.char for cell in cells))
+        self.assertTrue(all(cell.foreground is None and not cell.blink for cell in cells))
+
+    def run_plain(self, *args, env=None, directory=None):
         """Runs the program with its output through a pipe."""
-        return subprocess.run([BINARY, *args], cwd=self.directory, capture_output=True,
+        return subprocess.run([BINARY, *args], cwd=directory or self.directory,
+                              capture_output=True,
                               text=True, env=plain_environment(env), timeout=60)
 
 
@@ -128,9 +165,11 @@ def parse_capture(text):
 
 
 class TerminalRun:
-    """One run of the program in an 80x25 tmux pane with a private server."""
+    """One run of the program in a tmux pane (80x25 unless told) with a
+    private server."""
 
-    def __init__(self, directory, args, env=None, shell_setup=":"):
+    def __init__(self, directory, args, env=None, shell_setup=":", width=80, height=25):
+        self.height = height
         self.socket_dir = tempfile.mkdtemp(prefix="tarvine-tmux-")
         self.socket = os.path.join(self.socket_dir, "socket")
         self.status_file = os.path.join(self.socket_dir, "status")
@@ -148,7 +187,8 @@ class TerminalRun:
                   f"echo $? > {shell_quote(self.status_file)}; "
                   f"printf 'END'; printf '\\033]2;tarvine-done\\033\\\\'; exec sleep 120")
         self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
-                  "new-session", "-d", "-x", "80", "-y", "25", "-s", "run", "sh", "-c", script)
+                  "new-session", "-d", "-x", str(width), "-y", str(height), "-s", "run",
+                  "sh", "-c", script)
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
@@ -173,7 +213,7 @@ class TerminalRun:
         return parse_capture(self.tmux("capture-pane", "-p", "-e", "-t", "run"))
 
     def rows(self):
-        return self.tmux("capture-pane", "-p", "-t", "run").split("\n")[:25]
+        return self.tmux("capture-pane", "-p", "-t", "run").split("\n")[:self.height]
 
     def cursor(self):
         """(column, row, visible), 1-based, of the terminal's cursor."""
