@@ -1,31 +1,24 @@
-"""The program in a real terminal: tmux at 80x25, with the screen, its
-colours, the cursor and the exit status read back."""
+"""Terminals of every kind: tmux panes of other sizes, a dumb terminal,
+monochrome, and the counters of a long run as a terminal receives them."""
 
+import codecs
+import fcntl
+import os
+import re
+import select
+import struct
+import subprocess
+import termios
 import unittest
 
-from tarvine_e2e import (BANNER, NO_PARAMETERS_SCREEN, DirectoryTestCase, TerminalRun,
+from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RED, WHITE, YELLOW,
+                         BINARY, NO_PARAMETERS_SCREEN, DirectoryTestCase, plain_environment,
                          strip_trailing)
+from terminal_model import TerminalModel
 
-# ANSI colour indexes as the terminal reports them.
-RED, LIGHT_GREEN, YELLOW, LIGHT_CYAN, LIGHT_RED, LIGHT_MAGENTA, WHITE = 1, 10, 11, 14, 9, 13, 15
-
+ATTEMPTS = 10
 
 class TerminalTest(DirectoryTestCase):
-    def start(self, *args, env=None):
-        run = TerminalRun(self.directory, args, env)
-        self.addCleanup(run.close)
-        return run
-
-    def assertCells(self, screen, row, column, text, foreground, blink=False):
-        cells = screen[row - 1][column - 1:column - 1 + len(text)]
-        self.assertEqual(text, "".join(c.char for c in cells), f"row {row} column {column}")
-        for offset, cell in enumerate(cells):
-            if cell.char == " ":
-                continue  # a blank looks alike in every colour, so none is sent
-            where = f"row {row} column {column + offset}"
-            self.assertEqual(foreground, cell.foreground, where)
-            self.assertEqual(blink, cell.blink, where)
-
     def test_no_parameters_shows_the_help_screen_and_leaves_the_prompt_below(self):
         run = self.start()
         self.assertEqual(2, run.wait())
@@ -60,45 +53,85 @@ class TerminalTest(DirectoryTestCase):
                 self.assertFalse(cell.blink)
         self.assertTrue(run.cursor()[2])
 
-    def test_a_run_draws_the_progress_screen_and_renames(self):
-        self.make_files("B.TXT", "A.TXT", "C.DOC")
-        run = self.start("*.txt", "x-", "front")
+    def test_a_larger_terminal_shows_the_screen_at_the_top_left(self):
+        plain = self.new_directory()
+        for directory in (plain, self.directory):
+            self.make_files("A.TXT", "B.TXT", directory=directory)
+        expected = self.run_plain("*.TXT", "X", "END", directory=plain).stdout
+        run = self.start("*.TXT", "X", "END", width=120, height=40)
         self.assertEqual(0, run.wait())
-        self.assertEqual(["C.DOC", "X-A.TXT", "X-B.TXT"], self.listing())
-        rows = strip_trailing(run.rows())
-        self.assertEqual(["", " " * 29 + " Reading Files: 2", "", " " * 29 + "Renaming Files: 2",
-                          ""] + BANNER + ["END"], rows)
-        screen = run.screen()
-        self.assertCells(screen, 2, 30, " Reading Files: ", WHITE)
-        self.assertCells(screen, 2, 46, "2", YELLOW)
-        self.assertEqual((4, 10, True), run.cursor())
+        rows = run.rows()
+        self.assertEqual(["AX.TXT", "BX.TXT"], self.listing())
+        self.assertEqual(expected.split("\n")[:-1] + ["END"], strip_trailing(rows))
+        self.assertUsableAfterTheEnd(run)
 
-    def test_a_refused_rename_is_reported_on_row_5(self):
-        self.make_files("A.TXT", "A1.TXT")
-        run = self.start("*.TXT", "1", "END")
-        self.assertEqual(1, run.wait())
-        self.assertEqual(["A.TXT", "A11.TXT"], self.listing())
-        screen = run.screen()
-        self.assertCells(screen, 5, 30, "   Not Renamed: ", LIGHT_RED)
-        self.assertCells(screen, 5, 46, "1", YELLOW)
-
-    def test_the_name_too_long_screen_renames_nothing(self):
-        self.make_files("LETTERS.TXT")
-        run = self.start("*.TXT", "AN-", "FRONT")
-        self.assertEqual(4, run.wait())
-        self.assertEqual(["LETTERS.TXT"], self.listing())
-        screen = run.screen()
-        self.assertCells(screen, 2, 31, "Program Terminated", LIGHT_RED, blink=True)
-        self.assertCells(screen, 6, 46, "AN-LETTERS.TXT", LIGHT_GREEN)
-        self.assertEqual((4, 20, True), run.cursor())
-
-    def test_a_dumb_terminal_gets_the_plain_text_at_the_end(self):
-        run = self.start(env={"TERM": "dumb"})
+    def test_nothing_is_drawn_past_column_80(self):
+        run = self.start(width=120, height=40)
         self.assertEqual(2, run.wait())
-        self.assertEqual(NO_PARAMETERS_SCREEN, strip_trailing(run.rows()[:24]))
-        for row in run.screen()[:24]:
-            self.assertTrue(all(cell.foreground is None for cell in row))
+        rows = run.rows()
+        self.assertEqual(NO_PARAMETERS_SCREEN + ["END"], strip_trailing(rows))
+        self.assertTrue(all(row[80:].strip() == "" for row in rows))
+        self.assertUsableAfterTheEnd(run)
 
+    def test_terminals_too_small_or_dumb_get_the_plain_transcript(self):
+        for width, height, term in ((79, 25, "xterm-256color"), (80, 23, "xterm-256color"),
+                                    (80, 25, "dumb")):
+            with self.subTest(width=width, height=height, term=term):
+                run = self.start(env={"TERM": term}, width=width, height=height)
+                self.assertEqual(2, run.wait())
+                self.assertEqual((NO_PARAMETERS_SCREEN + ["END"])[-height:],
+                                 strip_trailing(run.rows()))
+                for row in run.screen()[:height]:
+                    self.assertTrue(all(cell.foreground is None and not cell.blink
+                                        for cell in row))
+                self.assertUsableAfterTheEnd(run)
+
+    def counters_as_shown(self, *args):
+        """Runs the program on an 80x25 pseudo-terminal and returns each
+        state of the two counters as a read from the terminal found it."""
+        controller, terminal = os.openpty()
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        process = subprocess.Popen([BINARY, *args], cwd=self.directory, stdin=terminal,
+                                   stdout=terminal, stderr=terminal, env=plain_environment(),
+                                   start_new_session=True)
+        os.close(terminal)
+        model, decoder, states = TerminalModel(), codecs.getincrementaldecoder("utf-8")(), []
+        try:
+            while True:
+                select.select([controller], [], [], 30)
+                try:
+                    data = os.read(controller, 65536)
+                except OSError:  # the program has gone and closed the terminal
+                    break
+                if not data:
+                    break
+                model.feed(decoder.decode(data))
+                states.append(tuple(self.counter(model.row_text(row)) for row in (2, 4)))
+        finally:
+            os.close(controller)
+            self.assertEqual(0, process.wait(timeout=60))
+        return states
+
+    @staticmethod
+    def counter(text):
+        match = re.search(r"Files: (\d+)$", text)
+        return int(match.group(1)) if match else None
+
+    def test_the_counters_advance_while_3000_files_are_renamed(self):
+        for attempt in range(ATTEMPTS):
+            prefix = chr(ord("A") + attempt)
+            self.make_files(*(f"{prefix}{i}.DAT" for i in range(3000)))
+            states = self.counters_as_shown("*.DAT", prefix, "END")
+            readings = [reading for reading, _ in states if reading is not None]
+            renamings = [renaming for _, renaming in states if renaming is not None]
+            self.assertEqual(sorted(readings), readings)
+            self.assertEqual(sorted(renamings), renamings)
+            self.assertEqual((3000, 3000), (readings[-1], renamings[-1]))
+            if any(0 < count < 3000 for count in readings + renamings):
+                return
+            for name in os.listdir(self.directory):
+                os.unlink(os.path.join(self.directory, name))
+        self.fail(f"no counter was shown mid-way in {ATTEMPTS} runs")
 
 if __name__ == "__main__":
     unittest.main()
