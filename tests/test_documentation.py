@@ -1,0 +1,69 @@
+"""The documentation shows what the program does: README's screens are the
+program's own plain output, and each example of README's mode table and of
+the manual page does what it says."""
+
+import os
+import re
+import shlex
+import unittest
+
+from tarvine_e2e import DirectoryTestCase
+
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+def read(path):
+    with open(os.path.join(SOURCE_DIR, path), encoding="utf-8") as f:
+        return f.read()
+
+
+def manual_page_examples():
+    """(command, [(old, new), ...]) for each example block of the manual
+    page that shows names becoming others."""
+    source = read("man/tarvine.1").replace("\\(aq", "'").replace("\\-", "-")
+    examples = []
+    for block in re.findall(r"^\.EX\n(.*?)^\.EE$", source, re.MULTILINE | re.DOTALL):
+        command, *effects = block.strip().split("\n")
+        renames = [tuple(line.split("  becomes  ")) for line in effects]
+        if renames:
+            examples.append((command.removeprefix("$ "), renames))
+    return examples
+
+
+class DocumentationTest(DirectoryTestCase):
+    def assertExampleRenames(self, command, before, after):
+        directory = self.new_directory()
+        self.make_files(*before, directory=directory)
+        result = self.run_plain(*shlex.split(command)[1:], directory=directory)
+        self.assertEqual(0, result.returncode)
+        self.assertEqual(sorted(after), self.listing(directory))
+
+    def test_the_pictures_are_the_program_s_own_output(self):
+        text = read("README.md")
+        self.make_files("CHAP1.DOC", "CHAP2.DOC", "INDEX.TXT")
+        for args in (["*.*", "AN-", "NEW", "3"], ["*.TXT", "X", "SIDEWAYS"]):
+            with self.subTest(args=args):
+                output = self.run_plain(*args).stdout
+                self.assertIn(f"```text\n{output}```\n", text)
+
+    def test_each_mode_example_does_what_the_table_says(self):
+        rows = re.findall(r"^\| (FRONT|INSERT|END|NEW) \|.*\| `(tarvine [^`]*)` \| (.*) \|$",
+                          read("README.md"), re.MULTILINE)
+        self.assertEqual(["FRONT", "INSERT", "END", "NEW"], [mode for mode, _, _ in rows])
+        for mode, command, effect in rows:
+            with self.subTest(mode):
+                before, after = (re.findall(r"`([^`]+)`", side)
+                                 for side in re.split(r" becomes? ", effect))
+                self.assertExampleRenames(command, before, after)
+
+    def test_each_example_of_the_manual_page_does_what_it_says(self):
+        examples = manual_page_examples()
+        self.assertEqual(4, len(examples))
+        for command, renames in examples:
+            with self.subTest(command):
+                self.assertExampleRenames(command, [old for old, _ in renames],
+                                          [new for _, new in renames])
+
+
+if __name__ == "__main__":
+    unittest.main()
