@@ -85,7 +85,11 @@ void TerminalRenderer::UseAttribute(std::uint8_t attribute, std::string& out) {
 
 void TerminalRenderer::DrawCursor(const Console& console, std::string& out) {
   const bool visible = !console.cursor_shape().hidden();
-  if (visible) MoveTo({console.cursor_column(), console.cursor_row()}, out);
+  // A terminal a row short of the console would pin the cursor to its last
+  // row, over what is drawn there; it waits where it is instead.
+  if (visible && console.cursor_row() <= terminal_rows_) {
+    MoveTo({console.cursor_column(), console.cursor_row()}, out);
+  }
   if (cursor_visible_ == visible) return;
   out += Csi(visible ? "?25h" : "?25l");
   cursor_visible_ = visible;
