@@ -63,14 +63,17 @@ TEST(AddTextTest, OnlyTheFirstOverLongNameInOrderIsShownAndNothingIsRenamed) {
   EXPECT_EQ(0, platform.directory().rename_calls());
 }
 
-TEST(AddTextTest, AFullStopInTheTextCountsAsABaseNameCharacter) {
-  FakePlatform platform({"DATA.TXT", "B.TXT"});
-  EXPECT_EQ(1, platform.Run({"*.TXT", "V1.0", "END"}).exit_code);
-  // DATAV1.0 passes as 8 characters; the name with two full stops is refused.
-  EXPECT_EQ((std::vector<std::string>{"FindFirst *.TXT", "FindNext", "FindNext",
-                                      "Rename B.TXT BV1.0.TXT", "Rename DATA.TXT DATAV1.0.TXT"}),
-            platform.directory().log());
-  EXPECT_EQ((std::vector<std::string>{"DATA.TXT", "B.TXT"}), platform.directory().entries());
+TEST(AddTextTest, AFullStopInTheTextCountsAsABaseNameCharacterAndIsNeverRenamed) {
+  // DATAV1.0 passes validation as 8 characters, but renamed it would give
+  // DATA.TXT a second full stop, or NOTE the extension .0: both refused,
+  // without a rename being asked for.
+  FakePlatform platform({"DATA.TXT", "NOTE", "B.TXT"});
+  EXPECT_EQ(1, platform.Run({"*.*", "V1.0", "END"}).exit_code);
+  EXPECT_EQ(0, platform.directory().rename_calls());
+  EXPECT_EQ((std::vector<std::string>{"DATA.TXT", "NOTE", "B.TXT"}),
+            platform.directory().entries());
+  EXPECT_EQ(Indented(30, "   Not Renamed: 3"), RowText(platform.console(), 5));
+  EXPECT_EQ(Indented(30, "Renaming Files: 3"), RowText(platform.console(), 4));
 }
 
 TEST(AddTextTest, ARefusalInTheMiddleLeavesOnlyThatFileAndIsShownOnRow5) {
