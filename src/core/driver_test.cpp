@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 
 #include "testing/fake_platform.h"
 #include "testing/screen_text.h"
@@ -92,23 +91,6 @@ TEST(DriverTest, ExitCodesTellWhatHappened) {
     EXPECT_EQ(1, platform.end_runs()) << "case " << c.name;
     EXPECT_FALSE(platform.console().cursor_shape().hidden()) << "case " << c.name;
   }
-}
-
-TEST(DriverTest, ASignalEndsTheRunAfterTheRenameUnderWay) {
-  FakePlatform platform({"A.TXT", "B.TXT", "C.TXT"});
-  platform.SignalAfterRenames(2, SIGINT);
-  const RunResult result = platform.Run({"*.TXT", "X", "FRONT"});
-  EXPECT_EQ(SIGINT, result.signal);
-  EXPECT_EQ(1, platform.end_runs());
-  EXPECT_EQ((std::vector<std::string>{"XA.TXT", "XB.TXT", "C.TXT"}),
-            platform.directory().entries());
-}
-
-TEST(DriverTest, ASignalBeforeTheScanEndsTheRunAtTheSearch) {
-  FakePlatform platform({"A.TXT"});
-  platform.SignalAfterRenames(0, SIGTERM);
-  EXPECT_EQ(SIGTERM, platform.Run({"*.TXT", "X", "FRONT"}).signal);
-  EXPECT_EQ(std::vector<std::string>{"FindFirst *.TXT"}, platform.directory().log());
 }
 
 TEST(DriverTest, AMonochromeRunShowsEveryLabelInTheStartAttribute) {

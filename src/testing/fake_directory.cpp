@@ -7,7 +7,7 @@
 namespace tarvine::testing {
 
 DosError FakeDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
-  log_.push_back("FindFirst " + std::string(mask));
+  Log("FindFirst " + std::string(mask));
   if (find_first_failure_ != DosError::kNone) return find_first_failure_;
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
   mask_ = DosMask(mask);
@@ -16,8 +16,13 @@ DosError FakeDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
   return Advance(record);
 }
 
+void FakeDirectory::Log(std::string call) {
+  if (call_observer_) call_observer_();
+  log_.push_back(std::move(call));
+}
+
 DosError FakeDirectory::FindNext(SearchRecord& record) {
-  log_.emplace_back("FindNext");
+  Log("FindNext");
   if (const auto failure = find_next_failures_.find(++find_next_calls_);
       failure != find_next_failures_.end()) {
     return failure->second;
@@ -38,7 +43,7 @@ DosError FakeDirectory::Advance(SearchRecord& record) {
 
 DosError FakeDirectory::Rename(std::string_view old_name, std::string_view new_name) {
   ++rename_calls_;
-  log_.push_back("Rename " + std::string(old_name) + " " + std::string(new_name));
+  Log("Rename " + std::string(old_name) + " " + std::string(new_name));
   if (const auto refusal = refusals_.find(std::string(old_name)); refusal != refusals_.end()) {
     return refusal->second;
   }

@@ -3,6 +3,7 @@
 #ifndef TARVINE_TESTING_FAKE_DIRECTORY_H_
 #define TARVINE_TESTING_FAKE_DIRECTORY_H_
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class FakeDirectory : public DosFiles {
   const std::vector<std::string>& log() const { return log_; }
   int rename_calls() const { return rename_calls_; }
 
+  // Called as each call begins.
+  void set_call_observer(std::function<void()> observer) { call_observer_ = std::move(observer); }
   void RefuseRename(const std::string& old_name, DosError code) { refusals_[old_name] = code; }
   void FailFindFirst(DosError code) { find_first_failure_ = code; }
   // The `call`-th FindNext (counted from 1) fails with `code`.
@@ -35,7 +38,9 @@ class FakeDirectory : public DosFiles {
 
  private:
   DosError Advance(SearchRecord& record);
+  void Log(std::string call);
 
+  std::function<void()> call_observer_;
   std::vector<std::string> entries_;
   std::vector<std::string> log_;
   std::map<std::string, DosError> refusals_;

@@ -2,14 +2,18 @@
 
 namespace tarvine::testing {
 
+FakePlatform::FakePlatform(std::vector<std::string> entries) : directory_(std::move(entries)) {
+  console_.set_observer(this);
+  directory_.set_call_observer([this] { file_call_steps_.push_back(++steps_); });
+}
+
 int FakePlatform::PendingSignal() const {
-  const bool arrived =
-      signal_after_renames_ >= 0 && directory_.rename_calls() >= signal_after_renames_;
+  const bool arrived = signal_after_steps_ >= 0 && steps_ >= signal_after_steps_;
   return arrived ? signal_ : 0;
 }
 
-void FakePlatform::SignalAfterRenames(int renames, int signal) {
-  signal_after_renames_ = renames;
+void FakePlatform::SignalAfterSteps(int steps, int signal) {
+  signal_after_steps_ = steps;
   signal_ = signal;
 }
 

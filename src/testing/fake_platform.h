@@ -1,5 +1,5 @@
 // A platform for tests: the console in memory, a fake directory, a chosen
-// video mode, and a stop signal that arrives after a chosen rename.
+// video mode, and a stop signal that arrives at a chosen step of the run.
 #ifndef TARVINE_TESTING_FAKE_PLATFORM_H_
 #define TARVINE_TESTING_FAKE_PLATFORM_H_
 
@@ -12,10 +12,11 @@
 
 namespace tarvine::testing {
 
-class FakePlatform : public Platform {
+class FakePlatform : public Platform, private ConsoleObserver {
  public:
-  FakePlatform() = default;
-  explicit FakePlatform(std::vector<std::string> entries) : directory_(std::move(entries)) {}
+  explicit FakePlatform(std::vector<std::string> entries = {});
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
 
   Console& console() override { return console_; }
   DosFiles& files() override { return directory_; }
@@ -25,18 +26,27 @@ class FakePlatform : public Platform {
 
   FakeDirectory& directory() { return directory_; }
   void set_video_mode(std::uint8_t mode) { video_mode_ = mode; }
-  // `signal` is pending once `renames` renames have been asked for.
-  void SignalAfterRenames(int renames, int signal);
+  // Each console change and each file call is one step of the run, counted
+  // from 1. `signal` is pending once `steps` steps have been taken, so 0
+  // means from the start.
+  void SignalAfterSteps(int steps, int signal);
+  int steps() const { return steps_; }
+  // The step of each file call so far.
+  const std::vector<int>& file_call_steps() const { return file_call_steps_; }
   int end_runs() const { return end_runs_; }
 
   // Runs the program on this platform with the command line `words`.
   RunResult Run(const std::vector<std::string>& words) { return RunProgram(words, *this); }
 
  private:
+  void ConsoleChanged() override { ++steps_; }
+
   Console console_;
   FakeDirectory directory_;
   std::uint8_t video_mode_ = kColourVideoMode;
-  int signal_after_renames_ = -1;
+  int steps_ = 0;
+  std::vector<int> file_call_steps_;
+  int signal_after_steps_ = -1;
   int signal_ = 0;
   int end_runs_ = 0;
 };
