@@ -2,47 +2,20 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <set>
+
+#include "testing/temporary_directory.h"
 
 namespace tarvine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each test works in a fresh temporary directory as its current one.
-class LinuxDirectoryTest : public ::testing::Test {
+class LinuxDirectoryTest : public testing::TemporaryDirectoryTest {
  protected:
-  LinuxDirectoryTest() {
-    std::string pattern = (fs::temp_directory_path() / "tarvine-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    previous_ = fs::current_path();
-    fs::current_path(root_);
-  }
-  ~LinuxDirectoryTest() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
-
-  static void MakeFile(const std::string& name, const std::string& content = "") {
-    std::ofstream(name) << content;
-  }
-  static std::string Content(const std::string& name) {
-    std::ifstream in(name);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static std::set<std::string> Listing() {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
   std::vector<std::string> FindAll(DosFiles& files, std::string_view mask) {
     std::vector<std::string> found;
     SearchRecord record;
@@ -52,9 +25,6 @@ class LinuxDirectoryTest : public ::testing::Test {
     }
     return found;
   }
-
-  fs::path root_;
-  fs::path previous_;
 };
 
 TEST_F(LinuxDirectoryTest, ListsOnlyValidNamesInTheKernelsOrder) {

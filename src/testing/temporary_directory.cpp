@@ -1,0 +1,41 @@
+#include "testing/temporary_directory.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace tarvine::testing {
+
+namespace fs = std::filesystem;
+
+TemporaryDirectoryTest::TemporaryDirectoryTest() {
+  std::string pattern = (fs::temp_directory_path() / "tarvine-XXXXXX").string();
+  root_ = mkdtemp(pattern.data());
+  previous_ = fs::current_path();
+  fs::current_path(root_);
+}
+
+TemporaryDirectoryTest::~TemporaryDirectoryTest() {
+  fs::current_path(previous_);
+  fs::remove_all(root_);
+}
+
+void TemporaryDirectoryTest::MakeFile(const std::string& name, const std::string& content) {
+  std::ofstream(name) << content;
+}
+
+std::string TemporaryDirectoryTest::Content(const std::string& name) {
+  std::ifstream in(name);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<std::string> TemporaryDirectoryTest::Listing() {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+}  // namespace tarvine::testing
