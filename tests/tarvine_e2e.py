@@ -2,6 +2,7 @@
 of files, and a private tmux server with an 80x25 pane whose screen, colours,
 cursor and exit status are read back."""
 
+import hashlib
 import os
 import re
 import shutil
@@ -51,6 +52,58 @@ NO_PARAMETERS_SCREEN = HELP_PAGE + [
 RED, LIGHT_GREEN, YELLOW, LIGHT_CYAN, LIGHT_RED, LIGHT_MAGENTA, WHITE = 1, 10, 11, 14, 9, 13, 15
 
 
+_DOS_CHARACTER = r"[A-Za-z0-9!#$%&'()\-@^_`{}~]"
+_DOS_NAME = re.compile(f"{_DOS_CHARACTER}{{1,8}}(\\.{_DOS_CHARACTER}{{1,3}})?")
+
+
+def is_dos_name(name):
+    """Whether the program can see `name`: a valid 8.3 name."""
+    return _DOS_NAME.fullmatch(name) is not None
+
+
+def extension(name):
+    return name[name.find("."):] if "." in name else ""
+
+
+def snapshot(root):
+    """Every entry under `root`, links not followed: its path and what it is
+    (a directory, a link with its target, or a file with a hash of its
+    content)."""
+    entries = {}
+    for directory, subdirectories, files in os.walk(root):
+        for name in subdirectories + files:
+            path = os.path.join(directory, name)
+            relative = os.path.relpath(path, root)
+            if os.path.isdir(path) and not os.path.islink(path):
+                entries[relative] = ("directory",)
+            else:
+                entries[relative] = snapshot_entry(path)
+    return entries
+
+
+def identities(directory):
+    """Each entry of `directory` by name, with what makes it itself: a link's
+    target, a file's content, a directory's whole tree."""
+    found = {}
+    for name in os.listdir(directory):
+        path = os.path.join(directory, name)
+        if os.path.islink(path) or not os.path.isdir(path):
+            found[name] = snapshot_entry(path)
+        else:
+            found[name] = ("directory", tuple(sorted(snapshot(path).items())))
+    return found
+
+
+def snapshot_entry(path):
+    if os.path.islink(path):
+        return ("link", os.readlink(path))
+    try:
+        with open(path, "rb") as f:
+            return ("file", hashlib.sha256(f.read()).hexdigest())
+    except PermissionError:
+        return ("file", "unreadable")
+
+
 class DirectoryTestCase(unittest.TestCase):
     """A test with a fresh temporary directory of its own."""
 
@@ -69,6 +122,24 @@ class DirectoryTestCase(unittest.TestCase):
         for name in names:
             with open(os.path.join(directory or self.directory, name), "w") as f:
                 f.write(content or name)
+
+    def assertRenamedSafely(self, before, after, context=""):
+        """`before` and `after` are the identities of a directory's entries
+        around a run, each entry unlike the others. Nothing may be lost,
+        doubled or replaced; an entry may only move from a valid 8.3 name to
+        another with the same extension that no other entry has, in any
+        case."""
+        self.assertEqual(sorted(before.values()), sorted(after.values()), context)
+        name_after = {identity: name for name, identity in after.items()}
+        folded = [name.lower() for name in after]
+        for old, identity in before.items():
+            new = name_after[identity]
+            if new == old:
+                continue
+            self.assertTrue(is_dos_name(old), f"{context}: {old!r} was renamed")
+            self.assertTrue(is_dos_name(new), f"{context}: renamed to {new!r}")
+            self.assertEqual(extension(old), extension(new), context)
+            self.assertEqual(1, folded.count(new.lower()), f"{context}: {new!r} twice")
 
     def listing(self, directory=None):
         return sorted(os.listdir(directory or self.directory))
