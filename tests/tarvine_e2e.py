@@ -244,13 +244,17 @@ class TerminalRun:
         self.socket_dir = tempfile.mkdtemp(prefix="tarvine-tmux-")
         self.socket = os.path.join(self.socket_dir, "socket")
         self.status_file = os.path.join(self.socket_dir, "status")
+        self.pid_file = os.path.join(self.socket_dir, "pid")
         self.sanitizer_log = os.path.join(self.socket_dir, "sanitizer")
         variables = {"TERM": "xterm-256color", "NO_COLOR": "",
                      "ASAN_OPTIONS": f"log_path={self.sanitizer_log}",
                      "UBSAN_OPTIONS": f"log_path={self.sanitizer_log}"}
         variables.update(env or {})
         exports = " ".join(f"{k}={shell_quote(v)}" for k, v in variables.items())
-        command = " ".join(shell_quote(a) for a in [BINARY, *args])
+        # The program keeps the pid of the shell that writes it down.
+        command = " ".join(shell_quote(a) for a in [
+            "sh", "-c", f'echo $$ > {shell_quote(self.pid_file)}; exec "$@"', "sh",
+            BINARY, *args])
         # The title, set once the program has ended, is the barrier: tmux has
         # then taken in everything the program wrote before it. `shell_setup`
         # runs first, for instance to keep the shell alive through a Ctrl-C.
@@ -264,6 +268,17 @@ class TerminalRun:
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
                               capture_output=True, text=True, check=True).stdout
+
+    def pid(self, timeout=30):
+        """The program's process id, once it has started."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                with open(self.pid_file) as f:
+                    return int(f.read())
+            except (FileNotFoundError, ValueError):
+                time.sleep(0.005)
+        raise AssertionError("the program did not start in time")
 
     def send_keys(self, *keys):
         self.tmux("send-keys", "-t", "run", *keys)

@@ -1,5 +1,8 @@
-"""Ctrl-C in the middle of a run: the program ends by SIGINT, each file has
-either its old or its new name, and the terminal is usable again."""
+"""Stop signals in the middle of a run of 3000 files, end to end: Ctrl-C,
+SIGTERM and SIGHUP at points spread over the whole run, through a pipe and
+in a terminal. The program ends by that signal (or, after its last rename,
+not at all), each file has either its old or its new name, and a terminal
+is usable again."""
 
 import os
 import signal
@@ -11,6 +14,8 @@ from tarvine_e2e import BINARY, DirectoryTestCase, TerminalRun, plain_environmen
 
 FILES = 3000
 ATTEMPTS = 10
+SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+POINTS = 12  # for each signal, spread over the run's length
 
 
 class InterruptTest(DirectoryTestCase):
@@ -31,12 +36,43 @@ class InterruptTest(DirectoryTestCase):
             renamed += new in names
         return renamed
 
+    def start_piped(self):
+        return subprocess.Popen([BINARY, "*.DAT", "X", "FRONT"], cwd=self.directory,
+                                stdout=subprocess.PIPE, env=plain_environment())
+
     def wait_for_first_rename(self, deadline):
         while time.monotonic() < deadline:
             with os.scandir(self.directory) as entries:
                 if any(entry.name.startswith("X") for entry in entries):
                     return
         self.fail("no file was renamed in time")
+
+    def test_each_signal_at_points_over_the_whole_run(self):
+        self.prepare()
+        started = time.monotonic()
+        whole = self.start_piped()
+        whole.communicate(timeout=60)
+        length = time.monotonic() - started
+        self.assertEqual(0, whole.returncode)
+
+        landed = {"before the first rename": 0, "mid-way": 0, "after the last rename": 0}
+        for number in SIGNALS:
+            for point in range(POINTS):
+                self.prepare()
+                process = self.start_piped()
+                time.sleep(length * point / (POINTS - 1))
+                process.send_signal(number)
+                output, _ = process.communicate(timeout=60)
+                renamed = self.renamed_count()
+                where = f"signal {number} at point {point}"
+                self.assertIn(process.returncode, (0, -number), where)
+                if process.returncode == 0:
+                    self.assertEqual(FILES, renamed, where)
+                elif output:  # a signal before the handlers is the default end
+                    self.assertIn(b"Renaming Files:", output, where)  # the screen, shown
+                landed["before the first rename" if renamed == 0 else
+                       "after the last rename" if renamed == FILES else "mid-way"] += 1
+        self.assertGreater(landed["mid-way"], 0, landed)
 
     def interrupt_until_mid_way(self, interrupt_one_run):
         """Repeats a run until an interrupt lands between the first and the
@@ -48,38 +84,29 @@ class InterruptTest(DirectoryTestCase):
                 return
         self.fail(f"no interrupt landed mid-way in {ATTEMPTS} runs")
 
-    def test_sigint_through_a_pipe_ends_the_run_by_the_signal(self):
-        def run():
-            process = subprocess.Popen([BINARY, "*.DAT", "X", "FRONT"], cwd=self.directory,
-                                       stdout=subprocess.PIPE, env=plain_environment())
-            self.wait_for_first_rename(time.monotonic() + 30)
-            process.send_signal(signal.SIGINT)
-            output, _ = process.communicate(timeout=60)
-            if process.returncode != 0:
-                self.assertEqual(-signal.SIGINT, process.returncode)
-                self.assertIn(b"Renaming Files:", output)  # the final screen, shown
-        self.interrupt_until_mid_way(run)
-
-    def test_ctrl_c_in_a_terminal_restores_it_before_the_end(self):
+    def interrupt_in_a_terminal(self, number, interrupt):
         def run():
             terminal = TerminalRun(self.directory, ["*.DAT", "X", "FRONT"],
                                    shell_setup="trap : INT")
             try:
                 self.wait_for_first_rename(time.monotonic() + 30)
-                terminal.send_keys("C-c")
+                interrupt(terminal)
                 status = terminal.wait()
                 if status != 0:
-                    self.assertEqual(128 + signal.SIGINT, status)
-                    self.assertTrue(terminal.cursor()[2], "cursor shown")
-                    # What the shell writes next is in the default colours.
-                    column, row, _ = terminal.cursor()
-                    cells = terminal.screen()[row - 1][column - 4:column - 1]
-                    self.assertEqual("END", "".join(cell.char for cell in cells))
-                    self.assertTrue(all(cell.foreground is None and not cell.blink
-                                        for cell in cells))
+                    self.assertEqual(128 + number, status)
+                    self.assertUsableAfterTheEnd(terminal)
             finally:
                 terminal.close()
         self.interrupt_until_mid_way(run)
+
+    def test_ctrl_c_in_a_terminal_restores_it_before_the_end(self):
+        self.interrupt_in_a_terminal(signal.SIGINT, lambda terminal: terminal.send_keys("C-c"))
+
+    def test_sigterm_and_sighup_in_a_terminal_restore_it_before_the_end(self):
+        for number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number):
+                self.interrupt_in_a_terminal(
+                    number, lambda terminal: os.kill(terminal.pid(), number))
 
 
 if __name__ == "__main__":
