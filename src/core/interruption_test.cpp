@@ -49,7 +49,7 @@ TEST(InterruptionTest, ASignalAtAnyStepEndsTheRunAtTheNextFileCall) {
         continue;
       }
       EXPECT_EQ(signal, result.signal) << where;
-      const auto made = static_cast<std::size_t>(ending - call_steps.begin()) + 1;
+      const auto made = ending - call_steps.begin() + 1;
       EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + made),
                 platform.directory().log())
           << where;
