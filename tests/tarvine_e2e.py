@@ -283,13 +283,17 @@ class TerminalRun:
     def send_keys(self, *keys):
         self.tmux("send-keys", "-t", "run", *keys)
 
+    def done(self):
+        """Whether the program has ended and tmux has shown all it wrote."""
+        title = self.tmux("display-message", "-p", "-t", "run", "#{pane_title}").strip()
+        return title == "tarvine-done"
+
     def wait(self, timeout=60):
         """Waits for the program to end; returns its exit status as the
         shell saw it (128 + n for a signal)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            title = self.tmux("display-message", "-p", "-t", "run", "#{pane_title}").strip()
-            if title == "tarvine-done":
+            if self.done():
                 with open(self.status_file) as f:
                     return int(f.read().strip())
             time.sleep(0.02)

@@ -1,20 +1,12 @@
 """Terminals of every kind: tmux panes of other sizes, a dumb terminal,
-monochrome, and the counters of a long run as a terminal receives them."""
+monochrome, and the counters of a long run as the pane shows them."""
 
-import codecs
-import fcntl
 import os
 import re
-import select
-import struct
-import subprocess
-import termios
 import unittest
 
 from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RED, WHITE, YELLOW,
-                         BINARY, NO_PARAMETERS_SCREEN, DirectoryTestCase, plain_environment,
-                         strip_trailing)
-from terminal_model import TerminalModel
+                         NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing)
 
 ATTEMPTS = 10
 
@@ -87,34 +79,21 @@ class TerminalTest(DirectoryTestCase):
                 self.assertUsableAfterTheEnd(run)
 
     def counters_as_shown(self, *args):
-        """Runs the program on an 80x25 pseudo-terminal and returns each
-        state of the two counters as a read from the terminal found it."""
-        controller, terminal = os.openpty()
-        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        process = subprocess.Popen([BINARY, *args], cwd=self.directory, stdin=terminal,
-                                   stdout=terminal, stderr=terminal, env=plain_environment(),
-                                   start_new_session=True)
-        os.close(terminal)
-        model, decoder, states = TerminalModel(), codecs.getincrementaldecoder("utf-8")(), []
-        try:
-            while True:
-                select.select([controller], [], [], 30)
-                try:
-                    data = os.read(controller, 65536)
-                except OSError:  # the program has gone and closed the terminal
-                    break
-                if not data:
-                    break
-                model.feed(decoder.decode(data))
-                states.append(tuple(self.counter(model.row_text(row)) for row in (2, 4)))
-        finally:
-            os.close(controller)
-            self.assertEqual(0, process.wait(timeout=60))
-        return states
+        """Runs the program in tmux and returns the two counters as each
+        look at the pane found them, until the end."""
+        run = self.start(*args)
+        states = []
+        while True:
+            done = run.done()
+            rows = run.rows()
+            states.append(tuple(self.counter(rows[row - 1]) for row in (2, 4)))
+            if done:
+                self.assertEqual(0, run.wait())
+                return states
 
     @staticmethod
     def counter(text):
-        match = re.search(r"Files: (\d+)$", text)
+        match = re.search(r"Files: (\d+)$", text.rstrip())
         return int(match.group(1)) if match else None
 
     def test_the_counters_advance_while_3000_files_are_renamed(self):
@@ -132,6 +111,7 @@ class TerminalTest(DirectoryTestCase):
             for name in os.listdir(self.directory):
                 os.unlink(os.path.join(self.directory, name))
         self.fail(f"no counter was shown mid-way in {ATTEMPTS} runs")
+
 
 if __name__ == "__main__":
     unittest.main()
