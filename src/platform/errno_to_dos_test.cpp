@@ -2,25 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include "testing/errno_cases.h"
 
 namespace tarvine {
 namespace {
 
 TEST(ErrnoToDosTest, MapsEachFailureToItsDosCode) {
-  struct Case {
-    int error;
-    DosError code;
-  };
-  const Case cases[] = {
-      {ENOENT, DosError::kFileNotFound},       {ENOTDIR, DosError::kPathNotFound},
-      {ENAMETOOLONG, DosError::kPathNotFound}, {EXDEV, DosError::kNotSameDevice},
-      {EROFS, DosError::kWriteProtected},      {EIO, DosError::kIoError},
-      {EEXIST, DosError::kAccessDenied},       {ENOTEMPTY, DosError::kAccessDenied},
-      {EACCES, DosError::kAccessDenied},       {EPERM, DosError::kAccessDenied},
-      {EBUSY, DosError::kAccessDenied},        {ENOSPC, DosError::kAccessDenied},
-  };
-  for (const Case& c : cases) {
+  for (const testing::ErrnoCase& c : testing::kRenameErrnos) {
     EXPECT_EQ(c.code, DosErrorFromErrno(c.error)) << "case errno " << c.error;
   }
 }

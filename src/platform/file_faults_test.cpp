@@ -17,6 +17,7 @@
 #include "core/driver.h"
 #include "platform/linux_directory.h"
 #include "platform/platform.h"
+#include "testing/errno_cases.h"
 #include "testing/screen_text.h"
 #include "testing/temporary_directory.h"
 
@@ -77,20 +78,7 @@ int Fail(int error) {
 }
 
 TEST_F(FileFaultsTest, EachErrnoGivesItsCodeAndTheRunGoesOn) {
-  struct Case {
-    int error;
-    DosError code;
-  };
-  const Case cases[] = {
-      {ENOENT, DosError::kFileNotFound},       {ENOTDIR, DosError::kPathNotFound},
-      {ENAMETOOLONG, DosError::kPathNotFound}, {EXDEV, DosError::kNotSameDevice},
-      {EROFS, DosError::kWriteProtected},      {EIO, DosError::kIoError},
-      {EACCES, DosError::kAccessDenied},       {EPERM, DosError::kAccessDenied},
-      {EEXIST, DosError::kAccessDenied},       {ENOTEMPTY, DosError::kAccessDenied},
-      {EBUSY, DosError::kAccessDenied},        {ENOSPC, DosError::kAccessDenied},
-      {EMLINK, DosError::kAccessDenied},       {EDQUOT, DosError::kAccessDenied},
-  };
-  for (const Case& c : cases) {
+  for (const testing::ErrnoCase& c : testing::kRenameErrnos) {
     const std::string what = "errno " + std::to_string(c.error);
     fault = [&](const char*, const char*) { return Fail(c.error); };
     EXPECT_EQ(c.code, LinuxDirectory(FaultyRename).Rename("B.TXT", "XB.TXT")) << what;
