@@ -10,8 +10,10 @@
 // unless the run gets as far as renaming.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_names.h"

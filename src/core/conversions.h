@@ -30,7 +30,7 @@ double ParseReal(std::string_view text);
 // Decimal, with a "-" when negative and no leading zeros or blanks.
 LongText IntegerToText(std::int32_t value);
 
-// A real of 0 or more as a whole number: its first 12 significant digits,
+// A real from 0 to kRealMax as a whole number: its first 12 significant digits,
 // rounded half up to a whole number, and from 1e11 on rounded to 11
 // significant digits with the rest written as zeros.
 LongText RealToText(double value);

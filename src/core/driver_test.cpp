@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "testing/fake_platform.h"
 #include "testing/screen_text.h"
 
