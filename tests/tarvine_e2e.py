@@ -178,9 +178,16 @@ class DirectoryTestCase(unittest.TestCase):
                               text=True, env=plain_environment(env), timeout=60)
 
 
+# In a sanitizer build, a report ends the program with a status no run of
+# it can have, so every check of the exit status catches it.
+SANITIZER_EXIT = "exitcode=86"
+
+
 def plain_environment(extra=None):
     env = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR",)}
     env["TERM"] = "xterm-256color"
+    env["ASAN_OPTIONS"] = SANITIZER_EXIT
+    env["UBSAN_OPTIONS"] = f"halt_on_error=1:{SANITIZER_EXIT}"
     env.update(extra or {})
     return env
 
@@ -247,8 +254,9 @@ class TerminalRun:
         self.pid_file = os.path.join(self.socket_dir, "pid")
         self.sanitizer_log = os.path.join(self.socket_dir, "sanitizer")
         variables = {"TERM": "xterm-256color", "NO_COLOR": "",
-                     "ASAN_OPTIONS": f"log_path={self.sanitizer_log}",
-                     "UBSAN_OPTIONS": f"log_path={self.sanitizer_log}"}
+                     "ASAN_OPTIONS": f"log_path={self.sanitizer_log}:{SANITIZER_EXIT}",
+                     "UBSAN_OPTIONS": f"log_path={self.sanitizer_log}:halt_on_error=1:"
+                                      f"{SANITIZER_EXIT}"}
         variables.update(env or {})
         exports = " ".join(f"{k}={shell_quote(v)}" for k, v in variables.items())
         # The program keeps the pid of the shell that writes it down.
