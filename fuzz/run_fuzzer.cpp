@@ -108,9 +108,9 @@ void CheckScreen(int exit_code, int rename_calls, int renamed, const Console& co
     case 1:
       REQUIRE(matched > 0 && CountOn(rows[3], "Renaming Files: ") == matched,
               "every entry read was handled");
-      REQUIRE(exit_code == 0 ? rows[4].empty()
-                             : CountOn(rows[4], "Not Renamed: ") == matched - renamed,
-              "refusals reported on row 5");
+      REQUIRE(
+          exit_code == 0 ? rows[4].empty() : CountOn(rows[4], "Not Renamed: ") == matched - renamed,
+          "refusals reported on row 5");
       REQUIRE((exit_code == 0) == (renamed == matched), "exit code 1 for refusals");
       break;
     case 2:
@@ -120,8 +120,7 @@ void CheckScreen(int exit_code, int rename_calls, int renamed, const Console& co
       REQUIRE(help && nothing_to_rename, "the help screen for the mask");
       break;
     case 4:
-      REQUIRE(rows[1].find("Program Terminated") != std::string::npos,
-              "the name-too-long screen");
+      REQUIRE(rows[1].find("Program Terminated") != std::string::npos, "the name-too-long screen");
       break;
     default:
       REQUIRE(false, "an exit code of 0 to 4");
