@@ -3,7 +3,8 @@ program with random command words on random directories (names of every
 case, names it cannot see, directories, links, collisions). After each run
 the directory holds exactly what it held, under safe names, and the
 directory beside it is unchanged. TARVINE_SOAK_RUNS sets the number of
-runs, TARVINE_SOAK_SEED the first run's seed."""
+runs, TARVINE_SOAK_FIRST the number of the first; a run's number picks all
+its randomness, so a failing run can be repeated on its own."""
 
 import os
 import random
@@ -14,7 +15,7 @@ import unittest
 from tarvine_e2e import BINARY, DirectoryTestCase, identities, plain_environment, snapshot
 
 RUNS = int(os.environ.get("TARVINE_SOAK_RUNS", "2000"))
-SEED = int(os.environ.get("TARVINE_SOAK_SEED", "20261222"))
+FIRST = int(os.environ.get("TARVINE_SOAK_FIRST", "20261222"))
 
 NAME_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&'()-@^_`{}~"
 TEXT_CHARACTERS = "ABCXYZ019-_~"
@@ -79,7 +80,7 @@ class SoakTest(DirectoryTestCase):
         self.make_files("KEEP.TXT", "A.TXT", directory=outside)
         around = snapshot(outside)
         for run in range(RUNS):
-            rng = random.Random(SEED + run)
+            rng = random.Random(FIRST + run)
             shutil.rmtree(work, ignore_errors=True)
             os.mkdir(work)
             self.fill(rng, work, outside)
@@ -87,7 +88,7 @@ class SoakTest(DirectoryTestCase):
             before = identities(work)
             result = subprocess.run([BINARY, *words], cwd=work, capture_output=True,
                                     env=plain_environment(), timeout=60)
-            context = f"seed {SEED + run}: {words}"
+            context = f"run {FIRST + run}: {words}"
             self.assertIn(result.returncode, range(5), context)
             self.assertRenamedSafely(before, identities(work), context)
             self.assertEqual(["outside", "work"], sorted(os.listdir(root)), context)
