@@ -1,6 +1,6 @@
 """Helpers for the end-to-end tests: the built binary, temporary directories
-of files, and a private tmux server with an 80x25 pane whose screen, colours,
-cursor and exit status are read back."""
+of files and what their entries are, and a private tmux server with a pane
+whose screen, colours, cursor and exit status are read back."""
 
 import hashlib
 import os
@@ -174,8 +174,8 @@ class DirectoryTestCase(unittest.TestCase):
     def run_plain(self, *args, env=None, directory=None):
         """Runs the program with its output through a pipe."""
         return subprocess.run([BINARY, *args], cwd=directory or self.directory,
-                              capture_output=True,
-                              text=True, env=plain_environment(env), timeout=60)
+                              capture_output=True, text=True, env=plain_environment(env),
+                              timeout=60)
 
 
 # In a sanitizer build, a report ends the program with a status no run of

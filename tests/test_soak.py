@@ -52,7 +52,7 @@ def random_words(rng):
 
 
 class SoakTest(DirectoryTestCase):
-    def fill(self, rng, work, outside):
+    def fill(self, rng, work):
         """Entries whose every content differs, so each can be followed."""
         for serial in range(rng.randint(0, 30)):
             name = random_name(rng) if rng.random() < 0.8 else unseen_name(rng)
@@ -83,7 +83,7 @@ class SoakTest(DirectoryTestCase):
             rng = random.Random(FIRST + run)
             shutil.rmtree(work, ignore_errors=True)
             os.mkdir(work)
-            self.fill(rng, work, outside)
+            self.fill(rng, work)
             words = random_words(rng)
             before = identities(work)
             result = subprocess.run([BINARY, *words], cwd=work, capture_output=True,

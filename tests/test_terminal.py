@@ -10,6 +10,7 @@ from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RED,
 
 ATTEMPTS = 10
 
+
 class TerminalTest(DirectoryTestCase):
     def test_no_parameters_shows_the_help_screen_and_leaves_the_prompt_below(self):
         run = self.start()
