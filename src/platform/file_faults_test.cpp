@@ -16,8 +16,8 @@
 
 #include "core/driver.h"
 #include "platform/linux_directory.h"
-#include "platform/platform.h"
 #include "testing/errno_cases.h"
+#include "testing/real_directory_platform.h"
 #include "testing/screen_text.h"
 #include "testing/temporary_directory.h"
 
@@ -28,29 +28,11 @@ namespace {
 std::string victim;
 std::function<int(const char*, const char*)> fault;
 
-int RealRename(const char* from, const char* to) {
-  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-}
-
 int FaultyRename(const char* from, const char* to) {
-  return victim == from ? fault(from, to) : RealRename(from, to);
+  return victim == from ? fault(from, to) : RenameNoReplace(from, to);
 }
 
-// The real directory with the console in memory.
-class RealDirectoryPlatform : public Platform {
- public:
-  RealDirectoryPlatform() : directory_(FaultyRename) {}
-
-  Console& console() override { return console_; }
-  DosFiles& files() override { return directory_; }
-  std::uint8_t VideoMode() const override { return kColourVideoMode; }
-  int PendingSignal() const override { return 0; }
-  void EndRun() override {}
-
- private:
-  Console console_;
-  LinuxDirectory directory_;
-};
+constexpr RenameCalls kFaultyCalls{.rename_no_replace = FaultyRename};
 
 class FileFaultsTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -63,7 +45,7 @@ class FileFaultsTest : public testing::TemporaryDirectoryTest {
   // FRONT X over A.TXT, B.TXT and C.TXT, B.TXT meeting the fault: only B.TXT
   // keeps its name, and the screen reports it.
   void ExpectTheRunGoesOnPastB(const std::string& what) {
-    RealDirectoryPlatform platform;
+    testing::RealDirectoryPlatform platform(kFaultyCalls);
     EXPECT_EQ(1, RunProgram({"*.TXT", "X", "FRONT"}, platform).exit_code) << what;
     EXPECT_EQ(testing::Indented(30, "   Not Renamed: 1"), testing::RowText(platform.console(), 5))
         << what;
@@ -81,7 +63,7 @@ TEST_F(FileFaultsTest, EachErrnoGivesItsCodeAndTheRunGoesOn) {
   for (const testing::ErrnoCase& c : testing::kRenameErrnos) {
     const std::string what = "errno " + std::to_string(c.error);
     fault = [&](const char*, const char*) { return Fail(c.error); };
-    EXPECT_EQ(c.code, LinuxDirectory(FaultyRename).Rename("B.TXT", "XB.TXT")) << what;
+    EXPECT_EQ(c.code, LinuxDirectory(kFaultyCalls).Rename("B.TXT", "XB.TXT")) << what;
 
     ExpectTheRunGoesOnPastB(what);
     EXPECT_EQ((std::set<std::string>{"XA.TXT", "B.TXT", "XC.TXT"}), Listing()) << what;
@@ -94,9 +76,9 @@ TEST_F(FileFaultsTest, EachErrnoGivesItsCodeAndTheRunGoesOn) {
 TEST_F(FileFaultsTest, ASourceThatVanishedIsNotFound) {
   fault = [](const char* from, const char* to) {
     unlink(from);  // another program removes it after the directory was read
-    return RealRename(from, to);
+    return RenameNoReplace(from, to);
   };
-  EXPECT_EQ(DosError::kFileNotFound, LinuxDirectory(FaultyRename).Rename("B.TXT", "XB.TXT"));
+  EXPECT_EQ(DosError::kFileNotFound, LinuxDirectory(kFaultyCalls).Rename("B.TXT", "XB.TXT"));
   MakeFile("B.TXT", "B.TXT");
   ExpectTheRunGoesOnPastB("vanished");
   EXPECT_EQ((std::set<std::string>{"XA.TXT", "XC.TXT"}), Listing());
@@ -105,7 +87,7 @@ TEST_F(FileFaultsTest, ASourceThatVanishedIsNotFound) {
 TEST_F(FileFaultsTest, ATargetCreatedAfterValidationIsNeverReplaced) {
   fault = [](const char* from, const char* to) {
     MakeFile(to, "theirs");  // another program takes the name meanwhile
-    return RealRename(from, to);
+    return RenameNoReplace(from, to);
   };
   ExpectTheRunGoesOnPastB("created meanwhile");
   EXPECT_EQ((std::set<std::string>{"XA.TXT", "B.TXT", "XB.TXT", "XC.TXT"}), Listing());

@@ -15,20 +15,26 @@
 namespace tarvine {
 namespace {
 
-int RenameNoReplace(const char* from, const char* to) {
-  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-}
-
 bool LacksNoReplace(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Where the file system cannot refuse to replace, a regular file moves by a
 // hard link to the new name, which fails if the name is taken, and removal
 // of the old name. A directory cannot be linked, so it is refused.
-DosError RenameByLink(const std::string& old_name, const std::string& new_name) {
-  struct stat status {};
-  if (lstat(old_name.c_str(), &status) != 0) return DosErrorFromErrno(errno);
-  if (!S_ISREG(status.st_mode)) return DosError::kAccessDenied;
-  if (link(old_name.c_str(), new_name.c_str()) != 0) return DosErrorFromErrno(errno);
+DosError RenameByLink(const RenameCalls& calls, const std::string& old_name,
+                      const std::string& new_name) {
+  struct stat linked {};
+  if (lstat(old_name.c_str(), &linked) != 0) return DosErrorFromErrno(errno);
+  if (!S_ISREG(linked.st_mode)) return DosError::kAccessDenied;
+  if (calls.link(old_name.c_str(), new_name.c_str()) != 0) return DosErrorFromErrno(errno);
+  // Another program may have saved over the old name since (an editor
+  // writes a temporary file and renames it there). That file is theirs and
+  // stays; the entry itself has its new name.
+  struct stat now {};
+  if (lstat(old_name.c_str(), &now) != 0 || !SameFile(linked, now)) return DosError::kNone;
   if (unlink(old_name.c_str()) != 0) {
     const int error = errno;
     unlink(new_name.c_str());  // back to the old name alone
@@ -43,9 +49,9 @@ struct DirectoryCloser {
 
 }  // namespace
 
-LinuxDirectory::LinuxDirectory() : LinuxDirectory(RenameNoReplace) {}
-
-LinuxDirectory::LinuxDirectory(NoReplaceRename rename) : rename_(rename) {}
+int RenameNoReplace(const char* from, const char* to) {
+  return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
 
 DosError LinuxDirectory::ReadDirectory() {
   const std::unique_ptr<DIR, DirectoryCloser> directory(opendir("."));
@@ -57,7 +63,7 @@ DosError LinuxDirectory::ReadDirectory() {
     const std::string_view name = entry->d_name;
     if (IsValidDosName(name)) {
       names_.emplace_back(name);
-      folded_names_.insert(FoldCase(name));
+      ++folded_names_[FoldCase(name)];
     }
   }
   if (errno != 0) return DosErrorFromErrno(errno);
@@ -95,17 +101,22 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
 
   const DosError error = RenameWithoutReplacing(std::string(old_name), std::string(new_name));
   if (error == DosError::kNone) {
-    folded_names_.erase(FoldCase(old_name));
-    folded_names_.insert(folded_new);
+    Forget(FoldCase(old_name));
+    ++folded_names_[folded_new];
   }
   return error;
 }
 
+void LinuxDirectory::Forget(const FoldedName& name) {
+  const auto holders = folded_names_.find(name);
+  if (holders != folded_names_.end() && --holders->second == 0) folded_names_.erase(holders);
+}
+
 DosError LinuxDirectory::RenameWithoutReplacing(const std::string& old_name,
                                                 const std::string& new_name) {
-  if (rename_(old_name.c_str(), new_name.c_str()) == 0) return DosError::kNone;
+  if (calls_.rename_no_replace(old_name.c_str(), new_name.c_str()) == 0) return DosError::kNone;
   const int error = errno;
-  if (LacksNoReplace(error)) return RenameByLink(old_name, new_name);
+  if (LacksNoReplace(error)) return RenameByLink(calls_, old_name, new_name);
   return DosErrorFromErrno(error);
 }
 

@@ -8,9 +8,11 @@
 #ifndef TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 #define TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -20,14 +22,19 @@ namespace tarvine {
 
 // Renames `from` to `to` in the current directory, failing with EEXIST if
 // `to` exists; 0 or -1 with errno, like renameat2(2) with RENAME_NOREPLACE.
-using NoReplaceRename = int (*)(const char* from, const char* to);
+int RenameNoReplace(const char* from, const char* to);
+
+// The system calls a rename is made of, each 0 or -1 with errno. Tests
+// replace them to fail as a file system would, or to let another program act
+// between two of them.
+struct RenameCalls {
+  int (*rename_no_replace)(const char* from, const char* to) = RenameNoReplace;
+  int (*link)(const char* from, const char* to) = ::link;
+};
 
 class LinuxDirectory : public DosFiles {
  public:
-  // Tests pass a `rename` that fails as a file system without
-  // RENAME_NOREPLACE would, to reach the fallback.
-  LinuxDirectory();
-  explicit LinuxDirectory(NoReplaceRename rename);
+  explicit LinuxDirectory(RenameCalls calls = {}) : calls_(calls) {}
 
   DosError FindFirst(std::string_view mask, SearchRecord& record) override;
   DosError FindNext(SearchRecord& record) override;
@@ -36,11 +43,14 @@ class LinuxDirectory : public DosFiles {
  private:
   DosError ReadDirectory();
   DosError RenameWithoutReplacing(const std::string& old_name, const std::string& new_name);
+  void Forget(const FoldedName& name);
 
-  NoReplaceRename rename_;
+  RenameCalls calls_;
   bool read_ = false;
   std::vector<std::string> names_;  // valid names, in directory order
-  std::unordered_set<FoldedName, FoldedNameHash> folded_names_;
+  // How many entries hold each name ignoring case: on Linux two entries can
+  // differ only in case, and renaming one leaves the name taken.
+  std::unordered_map<FoldedName, int, FoldedNameHash> folded_names_;
   DosMask mask_{""};
   std::size_t next_ = 0;
 };

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "core/driver.h"
+#include "testing/real_directory_platform.h"
+#include "testing/screen_text.h"
 #include "testing/temporary_directory.h"
 
 namespace tarvine {
@@ -115,6 +120,32 @@ TEST_F(LinuxDirectoryTest, RenamesFilesAndDirectoriesAndKeepsItsIndexCurrent) {
   EXPECT_EQ((std::set<std::string>{"B.TXT", "a.txt", "NEWDIR"}), Listing());
 }
 
+TEST_F(LinuxDirectoryTest, ANameStaysTakenWhileAnyEntryHoldsItIgnoringCase) {
+  MakeFile("AB", "upper");
+  MakeFile("ab", "lower");
+  MakeFile("B", "b");
+  LinuxDirectory files;
+  EXPECT_EQ(DosError::kNone, files.Rename("AB", "AAB"));
+  EXPECT_EQ(DosError::kAccessDenied, files.Rename("B", "AB"));  // ab holds it
+  EXPECT_EQ(DosError::kNone, files.Rename("ab", "CD"));
+  EXPECT_EQ(DosError::kNone, files.Rename("B", "AB"));  // free at last
+  EXPECT_EQ("upper", Content("AAB"));
+  EXPECT_EQ("lower", Content("CD"));
+  EXPECT_EQ("b", Content("AB"));
+}
+
+TEST_F(LinuxDirectoryTest, AWholeRunNeverGivesACaseTwinsName) {
+  MakeFile("AB");
+  MakeFile("ab");
+  MakeFile("B");
+  testing::RealDirectoryPlatform platform;
+  // In byte order AB, B, ab: AB becomes AAB, but ab still holds AB, and AAB
+  // is taken when ab's turn comes.
+  EXPECT_EQ(1, RunProgram({"*", "A", "FRONT"}, platform).exit_code);
+  EXPECT_EQ(testing::Indented(30, "   Not Renamed: 2"), testing::RowText(platform.console(), 5));
+  EXPECT_EQ((std::set<std::string>{"AAB", "B", "ab"}), Listing());
+}
+
 TEST_F(LinuxDirectoryTest, ANameCreatedByAnotherProgramMeanwhileIsNotReplaced) {
   MakeFile("A.TXT", "mine");
   LinuxDirectory files;
@@ -136,7 +167,7 @@ TEST_F(LinuxDirectoryTest, WithoutNoReplaceAFileMovesByALinkAndADirectoryIsRefus
   MakeFile("A.TXT", "a");
   MakeFile("C.TXT", "c");
   fs::create_directory("DIR");
-  LinuxDirectory files(RenameWithoutNoReplace);
+  LinuxDirectory files({.rename_no_replace = RenameWithoutNoReplace});
   EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "B.TXT"));
   EXPECT_EQ(DosError::kAccessDenied, files.Rename("DIR", "NEWDIR"));
   MakeFile("D.TXT", "d");  // unknown to the index: the link itself must refuse
@@ -145,6 +176,25 @@ TEST_F(LinuxDirectoryTest, WithoutNoReplaceAFileMovesByALinkAndADirectoryIsRefus
   EXPECT_EQ("c", Content("C.TXT"));
   EXPECT_EQ("d", Content("D.TXT"));
   EXPECT_EQ((std::set<std::string>{"B.TXT", "C.TXT", "D.TXT", "DIR"}), Listing());
+}
+
+// A link that another program follows at once by saving over the old name,
+// as an editor does: a temporary file renamed onto it.
+int LinkThenSaveOverTheOldName(const char* from, const char* to) {
+  const int result = link(from, to);
+  std::ofstream("SAVE.TMP") << "saved meanwhile";
+  std::rename("SAVE.TMP", from);
+  return result;
+}
+
+TEST_F(LinuxDirectoryTest, WithoutNoReplaceAFileSavedOverTheOldNameMeanwhileStays) {
+  MakeFile("A.TXT", "a");
+  LinuxDirectory files(
+      {.rename_no_replace = RenameWithoutNoReplace, .link = LinkThenSaveOverTheOldName});
+  EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "B.TXT"));
+  EXPECT_EQ("a", Content("B.TXT"));
+  EXPECT_EQ("saved meanwhile", Content("A.TXT"));
+  EXPECT_EQ((std::set<std::string>{"A.TXT", "B.TXT"}), Listing());
 }
 
 }  // namespace

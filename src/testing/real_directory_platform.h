@@ -1,0 +1,28 @@
+// A platform of the real current directory with the console in memory, so a
+// test can run the whole program on real files and read its screen.
+#ifndef TARVINE_TESTING_REAL_DIRECTORY_PLATFORM_H_
+#define TARVINE_TESTING_REAL_DIRECTORY_PLATFORM_H_
+
+#include "platform/linux_directory.h"
+#include "platform/platform.h"
+
+namespace tarvine::testing {
+
+class RealDirectoryPlatform : public Platform {
+ public:
+  explicit RealDirectoryPlatform(RenameCalls calls = {}) : directory_(calls) {}
+
+  Console& console() override { return console_; }
+  DosFiles& files() override { return directory_; }
+  std::uint8_t VideoMode() const override { return kColourVideoMode; }
+  int PendingSignal() const override { return 0; }
+  void EndRun() override {}
+
+ private:
+  Console console_;
+  LinuxDirectory directory_;
+};
+
+}  // namespace tarvine::testing
+
+#endif  // TARVINE_TESTING_REAL_DIRECTORY_PLATFORM_H_
