@@ -5,9 +5,9 @@
 //
 // Whatever the input, the run must keep the program's promises: it ends
 // once, by an exit code that matches the screen it shows; no entry is lost,
-// doubled or replaced; every entry renamed has a valid 8.3 name with its old
-// extension that no other entry has, ignoring case; and nothing is renamed
-// unless the run gets as far as renaming.
+// doubled or replaced; every entry renamed has a valid 8.3 name that no
+// other entry has, ignoring case, and keeps its extension if it had one; and
+// nothing is renamed unless the run gets as far as renaming.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -79,7 +79,9 @@ int CheckRenames(const FuzzedRun& run, const testing::FakeDirectory& directory) 
     const auto i = static_cast<std::size_t>(entry - now.begin());
     if (after[i] != new_name) continue;
     REQUIRE(IsValidDosName(new_name), "a valid 8.3 name");
-    REQUIRE(Extension(new_name) == Extension(old_name), "the extension kept");
+    // A full stop in the added text may give an entry without extension one.
+    REQUIRE(Extension(old_name).empty() || Extension(new_name) == Extension(old_name),
+            "an extension kept");
     REQUIRE(std::none_of(now.begin(), now.end(),
                          [&](const std::string& other) {
                            return IsValidDosName(other) && FoldCase(other) == FoldCase(new_name);

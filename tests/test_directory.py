@@ -38,6 +38,28 @@ class DirectoryTest(DirectoryTestCase):
         with open(f"{self.directory}/A11.TXT") as f:
             self.assertEqual("A1.TXT", f.read())
 
+    def test_a_case_twin_keeps_its_name_taken(self):
+        self.make_files("AB", "ab", "B")
+        result = self.run_plain("*", "A", "FRONT")
+        self.assertEqual(1, result.returncode)
+        self.assertIn("Not Renamed: 2", result.stdout)
+        self.assertEqual(["AAB", "B", "ab"], self.listing())
+
+    def test_a_full_stop_in_the_text_is_judged_by_the_new_name_alone(self):
+        cases = [  # entries, command line, exit code, entries after
+            (["README"], ["README", ".X", "END"], 0, ["README.X"]),
+            (["X"], ["*.*", "ABCD.", "NEW", "1"], 0, ["ABCD.001"]),
+            (["NOTE"], ["NOTE", "V1.0", "END"], 0, ["NOTEV1.0"]),
+            (["DATA.TXT"], ["*.TXT", "V1.0", "END"], 1, ["DATA.TXT"]),
+        ]
+        for entries, words, code, after in cases:
+            with self.subTest(words=words):
+                directory = self.new_directory()
+                self.make_files(*entries, directory=directory)
+                result = self.run_plain(*words, directory=directory)
+                self.assertEqual(code, result.returncode)
+                self.assertEqual(after, self.listing(directory))
+
     def test_a_mask_with_a_path_renames_nothing_anywhere(self):
         self.make_files("A.TXT")
         result = self.run_plain("../*.TXT", "X", "FRONT")

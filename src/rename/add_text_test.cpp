@@ -63,17 +63,20 @@ TEST(AddTextTest, OnlyTheFirstOverLongNameInOrderIsShownAndNothingIsRenamed) {
   EXPECT_EQ(0, platform.directory().rename_calls());
 }
 
-TEST(AddTextTest, AFullStopInTheTextCountsAsABaseNameCharacterAndIsNeverRenamed) {
-  // DATAV1.0 passes validation as 8 characters, but renamed it would give
-  // DATA.TXT a second full stop, or NOTE the extension .0: both refused,
-  // without a rename being asked for.
-  FakePlatform platform({"DATA.TXT", "NOTE", "B.TXT"});
-  EXPECT_EQ(1, platform.Run({"*.*", "V1.0", "END"}).exit_code);
-  EXPECT_EQ(0, platform.directory().rename_calls());
-  EXPECT_EQ((std::vector<std::string>{"DATA.TXT", "NOTE", "B.TXT"}),
-            platform.directory().entries());
-  EXPECT_EQ(Indented(30, "   Not Renamed: 3"), RowText(platform.console(), 5));
-  EXPECT_EQ(Indented(30, "Renaming Files: 3"), RowText(platform.console(), 4));
+TEST(AddTextTest, AFullStopInTheTextIsABaseNameCharacterAndTheFileServicesJudgeTheName) {
+  const Case cases[] = {
+      {"an extension for an entry without", {"README"}, {"README", ".X", "END"}, {"README.X"}, 0},
+      {"a full stop and a number", {"X"}, {"*.*", "ABCD.", "NEW", "1"}, {"ABCD.001"}, 0},
+      {"an 8.3 name of its own", {"NOTE"}, {"NOTE", "V1.0", "END"}, {"NOTEV1.0"}, 0},
+      // DATAV1.0 passes validation as 8 characters; DATAV1.0.TXT is refused.
+      {"two full stops", {"DATA.TXT"}, {"*.TXT", "V1.0", "END"}, {"DATA.TXT"}, 1},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform(c.entries);
+    EXPECT_EQ(c.exit_code, platform.Run(c.words).exit_code) << "case " << c.name;
+    EXPECT_EQ(c.after, platform.directory().entries()) << "case " << c.name;
+    EXPECT_EQ(1, platform.directory().rename_calls()) << "case " << c.name;
+  }
 }
 
 TEST(AddTextTest, ARefusalInTheMiddleLeavesOnlyThatFileAndIsShownOnRow5) {

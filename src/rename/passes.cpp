@@ -36,14 +36,11 @@ void RenameAll(Program& p, NewNameRule& rule) {
     const FileName& old_name = p.NameTable[p.NameIndex];
     const NameParts parts = SplitName(old_name);
     // Validated, so the base has at most 8 characters and nothing is cut.
-    const Text<8> new_base = rule.NewBaseName(parts);
-    // A full stop in the new base (from the added text) would give the entry
-    // another extension, or a name with two full stops: refused unasked, as
-    // extensions never change.
-    const bool keeps_extension = new_base.view().find('.') == std::string_view::npos;
-    if (!keeps_extension || Rename(p, old_name, new_base + parts.extension) != DosError::kNone) {
-      ShowRefusal(p);
-    }
+    // The file services alone judge the new name: a full stop in the added
+    // text can give an entry without extension one, while a second full
+    // stop makes a name they refuse.
+    const FileName new_name = rule.NewBaseName(parts) + parts.extension;
+    if (Rename(p, old_name, new_name) != DosError::kNone) ShowRefusal(p);
     ShowCount(p, p.NameIndex, kRenamedRow);
   }
   // The pass leaves the index at the last entry.
