@@ -1,27 +1,27 @@
 #include "core/dos_calls.h"
 
 #include "core/halt.h"
+#include "screens/banner.h"
 
 namespace tarvine {
-namespace {
 
-DosError EndIfSignalled(Program& p, DosError result) {
-  if (const int signal = p.platform.PendingSignal(); signal != 0) HaltBySignal(signal);
+void EndIfSignalled(Program& p) {
+  const int signal = p.platform.PendingSignal();
+  if (signal == 0) return;
+  LeaveProgressScreen(p);
+  HaltBySignal(signal);
+}
+
+DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record) {
+  const DosError result = p.platform.files().FindFirst(mask, record);
+  EndIfSignalled(p);
   return result;
 }
 
-}  // namespace
-
-DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record) {
-  return EndIfSignalled(p, p.platform.files().FindFirst(mask, record));
-}
-
 DosError FindNext(Program& p, SearchRecord& record) {
-  return EndIfSignalled(p, p.platform.files().FindNext(record));
-}
-
-DosError Rename(Program& p, std::string_view old_name, std::string_view new_name) {
-  return EndIfSignalled(p, p.platform.files().Rename(old_name, new_name));
+  const DosError result = p.platform.files().FindNext(record);
+  EndIfSignalled(p);
+  return result;
 }
 
 }  // namespace tarvine

@@ -1,6 +1,8 @@
-// The program's calls of the DOS file services. Each ends the run when a
-// signal has asked for it, once the call has returned, so no rename is ever
-// cut in half.
+// The program's calls of the DOS directory search, and the check that ends
+// the run when a signal has asked for it. A search call is checked as soon
+// as it returns; the renaming pass checks once a rename's result is on the
+// screen, so no rename is ever cut in half and the counts show every one
+// that was made.
 #ifndef TARVINE_CORE_DOS_CALLS_H_
 #define TARVINE_CORE_DOS_CALLS_H_
 
@@ -12,7 +14,10 @@ namespace tarvine {
 
 [[nodiscard]] DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record);
 [[nodiscard]] DosError FindNext(Program& p, SearchRecord& record);
-[[nodiscard]] DosError Rename(Program& p, std::string_view old_name, std::string_view new_name);
+
+// When a signal has asked the run to end, leaves the progress screen as a
+// complete run does and ends the run by that signal.
+void EndIfSignalled(Program& p);
 
 }  // namespace tarvine
 

@@ -31,7 +31,7 @@ void PrepareProgressScreen(Program& p) {
   WriteColour(p, kWhite, " Reading Files: ");
   p.console.GoTo(kLabelColumn, 4);
   WriteColour(p, kWhite, "Renaming Files: ");
-  DrawBanner(p, 6);
+  DrawBanner(p, kProgressBannerRow);
 }
 
 void RunPasses(Program& p) {
@@ -65,8 +65,7 @@ void RunPasses(Program& p) {
   WriteCentredLine(p, 3, Blinking(kLightGreen), "Validating new file names");
   RunPasses(p);
 
-  p.console.GoTo(1, 9);
-  RestoreConsole(p);
+  LeaveProgressScreen(p);
   Halt(p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused);
 }
 

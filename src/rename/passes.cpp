@@ -40,8 +40,9 @@ void RenameAll(Program& p, NewNameRule& rule) {
     // text can give an entry without extension one, while a second full
     // stop makes a name they refuse.
     const FileName new_name = rule.NewBaseName(parts) + parts.extension;
-    if (Rename(p, old_name, new_name) != DosError::kNone) ShowRefusal(p);
+    if (p.platform.files().Rename(old_name, new_name) != DosError::kNone) ShowRefusal(p);
     ShowCount(p, p.NameIndex, kRenamedRow);
+    EndIfSignalled(p);
   }
   // The pass leaves the index at the last entry.
   p.NameIndex = p.FileCount;

@@ -8,6 +8,7 @@ FakePlatform::FakePlatform(std::vector<std::string> entries) : directory_(std::m
 }
 
 int FakePlatform::PendingSignal() const {
+  signal_check_steps_.push_back(steps_);
   const bool arrived = signal_after_steps_ >= 0 && steps_ >= signal_after_steps_;
   return arrived ? signal_ : 0;
 }

@@ -31,8 +31,10 @@ class FakePlatform : public Platform, private ConsoleObserver {
   // means from the start.
   void SignalAfterSteps(int steps, int signal);
   int steps() const { return steps_; }
-  // The step of each file call so far.
+  // The step of each file call so far, and the step at which the run asked
+  // for a pending signal each time.
   const std::vector<int>& file_call_steps() const { return file_call_steps_; }
+  const std::vector<int>& signal_check_steps() const { return signal_check_steps_; }
   int end_runs() const { return end_runs_; }
 
   // Runs the program on this platform with the command line `words`.
@@ -46,6 +48,7 @@ class FakePlatform : public Platform, private ConsoleObserver {
   std::uint8_t video_mode_ = kColourVideoMode;
   int steps_ = 0;
   std::vector<int> file_call_steps_;
+  mutable std::vector<int> signal_check_steps_;
   int signal_after_steps_ = -1;
   int signal_ = 0;
   int end_runs_ = 0;
