@@ -246,7 +246,8 @@ class TerminalRun:
     """One run of the program in a tmux pane (80x25 unless told) with a
     private server."""
 
-    def __init__(self, directory, args, env=None, shell_setup=":", width=80, height=25):
+    def __init__(self, directory, args, env=None, shell_setup=":", width=80, height=25,
+                 job_control=False):
         self.height = height
         self.socket_dir = tempfile.mkdtemp(prefix="tarvine-tmux-")
         self.socket = os.path.join(self.socket_dir, "socket")
@@ -266,8 +267,13 @@ class TerminalRun:
         # The title, set once the program has ended, is the barrier: tmux has
         # then taken in everything the program wrote before it. `shell_setup`
         # runs first, for instance to keep the shell alive through a Ctrl-C.
-        script = (f"{shell_setup}; cd {shell_quote(directory)} && env {exports} {command}; "
-                  f"echo $? > {shell_quote(self.status_file)}; "
+        # With job control the program is a job of its own, and a stopped one
+        # is brought back by `fg` once a line is typed.
+        resume = ("if [ $s -eq 148 ]; then read line; fg >/dev/null; s=$?; fi; "
+                  if job_control else "")
+        script = (f"{'set -m; ' if job_control else ''}{shell_setup}; "
+                  f"cd {shell_quote(directory)} && env {exports} {command}; s=$?; {resume}"
+                  f"echo $s > {shell_quote(self.status_file)}; "
                   f"printf 'END'; printf '\\033]2;tarvine-done\\033\\\\'; exec sleep 120")
         self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
                   "new-session", "-d", "-x", str(width), "-y", str(height), "-s", "run",

@@ -12,6 +12,9 @@ enum class ExitCode : int {
   kBadCommandLine = 2,
   kNothingToRename = 3,  // no match, or more matches than the table holds
   kNameTooLong = 4,
+  // Set in place of 0 or 1 when the screen could not be written; never by
+  // the program's routines, which know nothing of where the screen goes.
+  kScreenNotWritten = 5,
 };
 
 // How a run ended: an exit code, or a signal that the process must die of

@@ -22,6 +22,9 @@ class LinuxPlatform : public Platform {
   int PendingSignal() const override;
   void EndRun() override { output_->Finish(); }
 
+  // How writing the screen went, once the run has ended.
+  const OutputStatus& output_status() const { return output_->status(); }
+
  private:
   Console console_;
   LinuxDirectory directory_;

@@ -17,9 +17,14 @@ int UsedWidth(const Console::Row& row) {
 
 }  // namespace
 
-std::string PlainDump(const Console& console) {
+int LastUsedRow(const Console& console) {
   int last_row = kScreenRows;
   while (last_row > 0 && UsedWidth(console.row(last_row)) == 0) --last_row;
+  return last_row;
+}
+
+std::string PlainDump(const Console& console) {
+  const int last_row = LastUsedRow(console);
   std::string text;
   for (int r = 1; r <= last_row; ++r) {
     const Console::Row& row = console.row(r);

@@ -12,6 +12,9 @@ namespace tarvine {
 
 std::string PlainDump(const Console& console);
 
+// The last row that is not blank, or 0 for a blank screen.
+int LastUsedRow(const Console& console);
+
 }  // namespace tarvine
 
 #endif  // TARVINE_PLATFORM_PLAIN_DUMP_H_

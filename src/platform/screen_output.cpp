@@ -8,57 +8,129 @@
 #include <string>
 
 #include "platform/plain_dump.h"
+#include "platform/signals.h"
 
 namespace tarvine {
 namespace {
 
 constexpr auto kFlushInterval = std::chrono::milliseconds(33);
+constexpr auto kLastWriteLimit = std::chrono::milliseconds(300);
 constexpr int kMinimumTerminalRows = 24;
 
-// A reader that has gone away changes nothing: what cannot be written is
-// dropped.
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+// The rows of the terminal at `fd`, or 0 when it cannot show the screen.
+int TerminalRows(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  const bool fits = size.ws_col >= kScreenColumns && size.ws_row >= kMinimumTerminalRows;
+  return fits ? size.ws_row : 0;
 }
 
 }  // namespace
 
+bool ScreenOutput::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    // Every signal that interrupts a write leads to the end or to the whole
+    // screen drawn again, so the rest of these bytes is not needed.
+    if (errno == EINTR) {
+      status_.cut_by_signal = PendingStopSignal();
+    } else if (errno != EPIPE && status_.error == 0) {
+      status_.error = errno;
+    }
+    return false;
+  }
+  return true;
+}
+
+void ScreenOutput::PrepareLastWrite() {
+  if (PendingStopSignal() != 0) InterruptWritesAfter(kLastWriteLimit);
+}
+
 TerminalOutput::TerminalOutput(Console& console, int fd, int terminal_rows)
-    : console_(console), fd_(fd), renderer_(terminal_rows) {
+    : ScreenOutput(fd), console_(console), rows_(terminal_rows), renderer_(terminal_rows) {
   console_.set_observer(this);
+  InstallTerminalSignalHandling();
 }
 
 TerminalOutput::~TerminalOutput() { console_.set_observer(nullptr); }
 
 void TerminalOutput::ConsoleChanged() {
+  // The run is ending: the last screen is Finish's to write.
+  if (PendingStopSignal() != 0) return;
+  const bool whole_screen = TakeTerminalSignals();
+  if (too_small_) return;
   const auto now = std::chrono::steady_clock::now();
-  if (now - last_flush_ < kFlushInterval) return;
+  if (!whole_screen && now - last_flush_ < kFlushInterval) return;
   last_flush_ = now;
-  Flush();
+  Send(renderer_.Render(console_));
 }
 
-void TerminalOutput::Flush() { WriteAll(fd_, renderer_.Render(console_)); }
+bool TerminalOutput::TakeTerminalSignals() {
+  const int suspend = TakeSuspendSignal();
+  if (suspend != 0) Suspend(suspend);
+  // After a suspend the terminal showed other things, even when the stop
+  // itself was discarded (an orphaned process group does not stop).
+  const bool redraw = TakeRedrawRequest() || suspend != 0;
+  if (redraw) Redraw();
+  return redraw;
+}
+
+void TerminalOutput::Suspend(int signal) {
+  const std::string shown = too_small_ ? "" : renderer_.Render(console_);
+  Send(shown + TerminalRenderer::Restore(LastUsedRow(console_)));
+  StopBySignal(signal);
+}
+
+void TerminalOutput::Redraw() {
+  const int rows = TerminalRows(fd());
+  too_small_ = rows == 0;
+  if (too_small_) return;
+  rows_ = rows;
+  // A fresh renderer knows nothing of the terminal, so it clears it and
+  // draws every cell from the console.
+  renderer_ = TerminalRenderer(rows_);
+}
+
+bool TerminalOutput::Send(std::string_view bytes) {
+  if (Write(bytes)) return true;
+  renderer_ = TerminalRenderer(rows_);
+  return false;
+}
+
+std::string TerminalOutput::LastBytes() {
+  if (too_small_) return TerminalRenderer::ClearForText() + PlainDump(console_);
+  return renderer_.Render(console_) + TerminalRenderer::Restore(console_.cursor_row());
+}
 
 void TerminalOutput::Finish() {
-  WriteAll(fd_, renderer_.Render(console_) + TerminalRenderer::Restore(console_));
+  PrepareLastWrite();
+  // A resize or a continue while the last screen is written has it written
+  // again, whole.
+  bool shown = false;
+  while (true) {
+    const bool redraw = TakeRedrawRequest();
+    if (shown && !redraw) return;
+    if (redraw) Redraw();
+    shown = Send(LastBytes());
+    if (status().cut_by_signal != 0 || status().error != 0) return;
+  }
 }
 
-void PlainOutput::Finish() { WriteAll(fd_, PlainDump(console_)); }
+void PlainOutput::Finish() {
+  PrepareLastWrite();
+  Write(PlainDump(console_));
+}
 
 std::unique_ptr<ScreenOutput> OutputFor(Console& console, int fd) {
   const char* term = std::getenv("TERM");
-  winsize size{};
-  const bool terminal = isatty(fd) == 1 && term != nullptr && *term != '\0' &&
-                        std::string_view(term) != "dumb" && ioctl(fd, TIOCGWINSZ, &size) == 0 &&
-                        size.ws_col >= kScreenColumns && size.ws_row >= kMinimumTerminalRows;
-  if (terminal) return std::make_unique<TerminalOutput>(console, fd, size.ws_row);
+  const bool terminal =
+      isatty(fd) == 1 && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+  const int rows = terminal ? TerminalRows(fd) : 0;
+  if (rows != 0) return std::make_unique<TerminalOutput>(console, fd, rows);
   return std::make_unique<PlainOutput>(console, fd);
 }
 

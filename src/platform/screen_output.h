@@ -12,15 +12,42 @@
 
 namespace tarvine {
 
+// How writing the screen went.
+struct OutputStatus {
+  int error = 0;          // the errno of a write that failed, EPIPE aside
+  int cut_by_signal = 0;  // the stop signal that cut the output short
+};
+
 class ScreenOutput {
  public:
+  explicit ScreenOutput(int fd) : fd_(fd) {}
   virtual ~ScreenOutput() = default;
+
   // Shows the final screen and leaves the output as the user had it.
   virtual void Finish() = 0;
+  const OutputStatus& status() const { return status_; }
+
+ protected:
+  // Writes all of `bytes`; false when a write failed or a signal
+  // interrupted it. A reader that has gone away changes nothing: what
+  // cannot be written is dropped.
+  bool Write(std::string_view bytes);
+  // Called before the last write: a run that a signal ends gives its last
+  // screen a moment only, in case the output is held.
+  void PrepareLastWrite();
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+  OutputStatus status_;
 };
 
 // Draws the console's changes on the terminal at `fd`, at most about 30
-// times a second and once more at the end, then restores the terminal.
+// times a second and once more at the end, then restores the terminal. A
+// suspend gives the terminal back first; on continuing, and when the
+// terminal is resized, the whole screen is drawn again. While the terminal
+// is smaller than the screen nothing is drawn, and a run that ends then
+// writes its final screen as plain text.
 class TerminalOutput : public ScreenOutput, public ConsoleObserver {
  public:
   TerminalOutput(Console& console, int fd, int terminal_rows);
@@ -30,10 +57,19 @@ class TerminalOutput : public ScreenOutput, public ConsoleObserver {
   void Finish() override;
 
  private:
-  void Flush();
+  // Acts on a suspend or a redraw noted since the last call; true when the
+  // whole screen is to be drawn now.
+  bool TakeTerminalSignals();
+  void Suspend(int signal);
+  void Redraw();
+  // Writes `bytes`; when they may not all have arrived, the next frame is
+  // drawn whole.
+  bool Send(std::string_view bytes);
+  std::string LastBytes();
 
   Console& console_;
-  int fd_;
+  int rows_;
+  bool too_small_ = false;
   TerminalRenderer renderer_;
   std::chrono::steady_clock::time_point last_flush_;
 };
@@ -41,12 +77,11 @@ class TerminalOutput : public ScreenOutput, public ConsoleObserver {
 // Writes the final screen to `fd` as UTF-8 text.
 class PlainOutput : public ScreenOutput {
  public:
-  PlainOutput(const Console& console, int fd) : console_(console), fd_(fd) {}
+  PlainOutput(const Console& console, int fd) : ScreenOutput(fd), console_(console) {}
   void Finish() override;
 
  private:
   const Console& console_;
-  int fd_;
 };
 
 // The output for `fd`: a terminal when it is one of at least 80x24 and TERM

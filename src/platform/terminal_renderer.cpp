@@ -59,8 +59,12 @@ std::string TerminalRenderer::Render(const Console& console) {
   return out;
 }
 
-std::string TerminalRenderer::Restore(const Console& console) {
-  return Csi("0m") + Csi("?25h") + Csi(std::to_string(console.cursor_row()) + ";1H") + "\r\n";
+std::string TerminalRenderer::Restore(int row) {
+  return Csi("0m") + Csi("?25h") + Csi(std::to_string(row) + ";1H") + "\r\n";
+}
+
+std::string TerminalRenderer::ClearForText() {
+  return Csi("0m") + Csi("?25h") + Csi("H") + Csi("2J");
 }
 
 void TerminalRenderer::Clear(std::string& out) {

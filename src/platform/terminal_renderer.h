@@ -30,9 +30,13 @@ class TerminalRenderer {
   std::string Render(const Console& console);
 
   // The bytes that leave the terminal usable after the last frame: default
-  // colours, cursor shown, and the cursor at column 1 of the row below the
-  // console's cursor, so a shell prompt starts under the screen.
-  static std::string Restore(const Console& console);
+  // colours, cursor shown, and the cursor at column 1 of the row below
+  // `row`, so a shell prompt starts under the screen.
+  static std::string Restore(int row);
+
+  // Default colours, cursor shown, and the terminal cleared, for plain text
+  // to follow.
+  static std::string ClearForText();
 
  private:
   struct Position {

@@ -118,10 +118,8 @@ TEST(TerminalRendererTest, DrawsNoRowBelowTheTerminal) {
             renderer.Render(console));
 }
 
-TEST(TerminalRendererTest, RestoreLeavesTheShellPromptBelowTheProgramsCursor) {
-  Console console;
-  console.GoTo(1, 24);
-  EXPECT_EQ("\x1b[0m\x1b[?25h\x1b[24;1H\r\n", TerminalRenderer::Restore(console));
+TEST(TerminalRendererTest, RestoreLeavesTheShellPromptBelowTheGivenRow) {
+  EXPECT_EQ("\x1b[0m\x1b[?25h\x1b[24;1H\r\n", TerminalRenderer::Restore(24));
 }
 
 }  // namespace
