@@ -1,20 +1,23 @@
 """Stop signals in the middle of a run of 3000 files, end to end: Ctrl-C,
-SIGTERM and SIGHUP at points spread over the whole run, through a pipe and
-in a terminal. The program ends by that signal (or, after its last rename,
-not at all), each file has either its old or its new name, and a terminal
-is usable again."""
+SIGTERM, SIGHUP and SIGQUIT at points spread over the whole run, through a
+pipe and in a terminal. The program ends by that signal (or, after its last
+rename, not at all), each file has either its old or its new name, the
+screen counts every rename made, and a terminal is usable again below the
+screen."""
 
 import os
+import re
+import resource
 import signal
 import subprocess
 import time
 import unittest
 
-from tarvine_e2e import BINARY, DirectoryTestCase, TerminalRun, plain_environment
+from tarvine_e2e import BANNER, BINARY, DirectoryTestCase, TerminalRun, plain_environment
 
 FILES = 3000
 ATTEMPTS = 10
-SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 POINTS = 12  # for each signal, spread over the run's length
 
 
@@ -37,8 +40,16 @@ class InterruptTest(DirectoryTestCase):
         return renamed
 
     def start_piped(self):
+        # SIGQUIT would leave a core file among the files being counted.
         return subprocess.Popen([BINARY, "*.DAT", "X", "FRONT"], cwd=self.directory,
-                                stdout=subprocess.PIPE, env=plain_environment())
+                                stdout=subprocess.PIPE, env=plain_environment(),
+                                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE,
+                                                                      (0, 0)))
+
+    def assertCountShown(self, rows, renamed, where):
+        """Row 4 counts every rename made: none are refused here."""
+        match = re.search(r"Renaming Files: (\d+)", rows[3])
+        self.assertEqual(renamed, int(match.group(1)) if match else 0, where)
 
     def wait_for_first_rename(self, deadline):
         while time.monotonic() < deadline:
@@ -69,7 +80,7 @@ class InterruptTest(DirectoryTestCase):
                 if process.returncode == 0:
                     self.assertEqual(FILES, renamed, where)
                 elif output:  # a signal before the handlers is the default end
-                    self.assertIn(b"Renaming Files:", output, where)  # the screen, shown
+                    self.assertCountShown(output.decode().split("\n"), renamed, where)
                 landed["before the first rename" if renamed == 0 else
                        "after the last rename" if renamed == FILES else "mid-way"] += 1
         self.assertGreater(landed["mid-way"], 0, landed)
@@ -87,7 +98,7 @@ class InterruptTest(DirectoryTestCase):
     def interrupt_in_a_terminal(self, number, interrupt):
         def run():
             terminal = TerminalRun(self.directory, ["*.DAT", "X", "FRONT"],
-                                   shell_setup="trap : INT")
+                                   shell_setup="trap : INT QUIT; ulimit -c 0")
             try:
                 self.wait_for_first_rename(time.monotonic() + 30)
                 interrupt(terminal)
@@ -95,12 +106,21 @@ class InterruptTest(DirectoryTestCase):
                 if status != 0:
                     self.assertEqual(128 + number, status)
                     self.assertUsableAfterTheEnd(terminal)
+                    # Below the banner, where the shell may first report the
+                    # signal on a line of its own.
+                    rows = terminal.rows()
+                    self.assertEqual(BANNER, rows[5:9])
+                    self.assertIn((terminal.cursor()[1], rows[9][:3] == "END"),
+                                  ((10, True), (11, False)))
+                    self.assertCountShown(rows, self.renamed_count(), "terminal")
             finally:
                 terminal.close()
         self.interrupt_until_mid_way(run)
 
-    def test_ctrl_c_in_a_terminal_restores_it_before_the_end(self):
-        self.interrupt_in_a_terminal(signal.SIGINT, lambda terminal: terminal.send_keys("C-c"))
+    def test_ctrl_c_and_ctrl_backslash_in_a_terminal_restore_it_before_the_end(self):
+        for number, key in ((signal.SIGINT, "C-c"), (signal.SIGQUIT, "C-\\")):
+            with self.subTest(signal=number):
+                self.interrupt_in_a_terminal(number, lambda terminal: terminal.send_keys(key))
 
     def test_sigterm_and_sighup_in_a_terminal_restore_it_before_the_end(self):
         for number in (signal.SIGTERM, signal.SIGHUP):

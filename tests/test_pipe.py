@@ -39,6 +39,26 @@ class PipeTest(DirectoryTestCase):
         self.assertEqual(0, result.returncode)
         self.assertEqual(["XA.TXT", "XB.TXT"], self.listing())
 
+    def test_a_screen_that_cannot_be_written_is_no_success(self):
+        full, closed = "No space left on device", "Bad file descriptor"
+        cases = [  # standard output, command line, exit code, reason
+            ("/dev/full", ["A.TXT", "X", "FRONT"], 5, full),  # all renamed
+            ("/dev/full", ["*.TXT", "X", "FRONT"], 5, full),  # one refused
+            (None, ["*.TXT", "X", "FRONT"], 5, closed),
+            ("/dev/full", ["*.DOC", "X", "FRONT"], 3, full),  # nothing to rename
+        ]
+        for output, words, code, reason in cases:
+            with self.subTest(output=output, words=words):
+                directory = self.new_directory()
+                self.make_files("A.TXT", "B.TXT", "XB.TXT", directory=directory)
+                redirect = f"exec >{output}" if output else "exec >&-"
+                result = subprocess.run(["sh", "-c", redirect + '; exec "$@"', "sh", BINARY,
+                                         *words], cwd=directory, capture_output=True,
+                                        text=True, env=plain_environment(), timeout=60)
+                self.assertEqual(code, result.returncode)
+                self.assertEqual(f"tarvine: cannot write the screen: {reason}\n", result.stderr)
+                if words[0] == "*.TXT":  # the renames stand all the same
+                    self.assertEqual(["B.TXT", "XA.TXT", "XXB.TXT"], self.listing(directory))
 
 if __name__ == "__main__":
     unittest.main()
