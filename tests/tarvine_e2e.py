@@ -56,6 +56,19 @@ _DOS_CHARACTER = r"[A-Za-z0-9!#$%&'()\-@^_`{}~]"
 _DOS_NAME = re.compile(f"{_DOS_CHARACTER}{{1,8}}(\\.{_DOS_CHARACTER}{{1,3}})?")
 
 
+def require_tools(test, *tools):
+    """Skips `test`, saying why, when a tool it needs is not installed. Under
+    CI=true a missing tool fails it instead, so that a missing install step
+    shows rather than hides behind a skip."""
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    if not missing:
+        return
+    reason = "needs " + ", ".join(missing)
+    if os.environ.get("CI") == "true":
+        test.fail(reason)
+    test.skipTest(reason)
+
+
 def is_dos_name(name):
     """Whether the program can see `name`: a valid 8.3 name."""
     return _DOS_NAME.fullmatch(name) is not None
@@ -146,6 +159,7 @@ class DirectoryTestCase(unittest.TestCase):
 
     def start(self, *args, env=None, directory=None, **terminal):
         """Starts the program in a tmux pane, closed when the test ends."""
+        require_tools(self, "tmux")
         run = TerminalRun(directory or self.directory, args, env, **terminal)
         self.addCleanup(run.close)
         return run
@@ -275,9 +289,13 @@ class TerminalRun:
                   f"cd {shell_quote(directory)} && env {exports} {command}; s=$?; {resume}"
                   f"echo $s > {shell_quote(self.status_file)}; "
                   f"printf 'END'; printf '\\033]2;tarvine-done\\033\\\\'; exec sleep 120")
-        self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
-                  "new-session", "-d", "-x", str(width), "-y", str(height), "-s", "run",
-                  "sh", "-c", script)
+        try:
+            self.tmux("start-server", ";", "set-option", "-g", "status", "off", ";",
+                      "new-session", "-d", "-x", str(width), "-y", str(height), "-s", "run",
+                      "sh", "-c", script)
+        except BaseException:
+            self.close()
+            raise
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],

@@ -9,7 +9,7 @@ import shutil
 import subprocess
 import unittest
 
-from tarvine_e2e import BINARY, DirectoryTestCase, identities, plain_environment
+from tarvine_e2e import BINARY, DirectoryTestCase, identities, plain_environment, require_tools
 
 
 def can_make_private_mounts():
@@ -17,8 +17,6 @@ def can_make_private_mounts():
             subprocess.run(["unshare", "--mount", "true"], capture_output=True).returncode == 0)
 
 
-def can_mount_bindfs():
-    return shutil.which("bindfs") is not None and os.access("/dev/fuse", os.R_OK | os.W_OK)
 
 
 class FileSystemTest(DirectoryTestCase):
@@ -37,8 +35,9 @@ class FileSystemTest(DirectoryTestCase):
         self.assertIn("   Not Renamed: 2", result.stdout)
         self.assertEqual(before, identities(self.directory))
 
-    @unittest.skipUnless(can_mount_bindfs(), "needs bindfs and /dev/fuse")
+    @unittest.skipUnless(os.access("/dev/fuse", os.R_OK | os.W_OK), "needs /dev/fuse")
     def test_without_rename_noreplace_files_move_by_a_link_and_nothing_is_replaced(self):
+        require_tools(self, "bindfs")
         source, mount = self.new_directory(), self.new_directory()
         self.make_files("A.TXT", "B.TXT", "XB.TXT", directory=source)
         os.mkdir(os.path.join(source, "SUB"))

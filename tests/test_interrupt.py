@@ -13,7 +13,8 @@ import subprocess
 import time
 import unittest
 
-from tarvine_e2e import BANNER, BINARY, DirectoryTestCase, TerminalRun, plain_environment
+from tarvine_e2e import (BANNER, BINARY, DirectoryTestCase, TerminalRun, plain_environment,
+                         require_tools)
 
 FILES = 3000
 ATTEMPTS = 10
@@ -96,6 +97,8 @@ class InterruptTest(DirectoryTestCase):
         self.fail(f"no interrupt landed mid-way in {ATTEMPTS} runs")
 
     def interrupt_in_a_terminal(self, number, interrupt):
+        require_tools(self, "tmux")
+
         def run():
             terminal = TerminalRun(self.directory, ["*.DAT", "X", "FRONT"],
                                    shell_setup="trap : INT QUIT; ulimit -c 0")

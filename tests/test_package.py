@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
+from tarvine_e2e import require_tools
+
 BUILD_DIR = os.environ.get("TARVINE_BUILD_DIR", "")
 INSTALLED = ["bin/tarvine", "share/man/man1/tarvine.1.gz"]
 
@@ -25,6 +27,7 @@ class PackageTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.scratch, ignore_errors=True)
 
     def test_install_puts_the_program_and_its_manual_page_under_the_prefix(self):
+        require_tools(self, "groff", "man")
         prefix = os.path.join(self.scratch, "prefix")
         run("cmake", "--install", BUILD_DIR, "--prefix", prefix)
         for path in INSTALLED:
@@ -46,6 +49,7 @@ class PackageTest(unittest.TestCase):
         self.assertIn("NO_COLOR", shown.stdout)
 
     def test_the_debian_package_holds_the_install_and_describes_itself(self):
+        require_tools(self, "dpkg-deb", "dpkg-shlibdeps")
         run("cpack", "-G", "DEB", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
             "-B", self.scratch)
         packages = [name for name in os.listdir(self.scratch) if name.endswith(".deb")]
