@@ -71,7 +71,8 @@ void RunPasses(Program& p) {
 
 }  // namespace
 
-RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform) {
+RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform,
+                     const RunInspector& inspect) {
   // The name table alone is some 40 KiB, so the run's state lives on the
   // heap rather than in the caller's stack frame.
   const auto program = std::make_unique<Program>(platform, arguments);
@@ -81,6 +82,7 @@ RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platfo
   } catch (const ProgramEnd& end) {
     result = end.result;
   }
+  if (inspect) inspect(*program);
   platform.EndRun();
   return result;
 }

@@ -3,18 +3,24 @@
 #ifndef TARVINE_CORE_DRIVER_H_
 #define TARVINE_CORE_DRIVER_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/halt.h"
+#include "core/program.h"
 #include "platform/platform.h"
 
 namespace tarvine {
 
+// Looks at the state a run ended with, before the platform shows its end.
+using RunInspector = std::function<void(Program&)>;
+
 // Runs the program once from fresh state on `platform`, with `arguments` as
 // its command line, and tells how the run ended. The platform's EndRun has
 // been called by the time it returns.
-RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform);
+RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform,
+                     const RunInspector& inspect = {});
 
 }  // namespace tarvine
 

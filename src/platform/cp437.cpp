@@ -51,4 +51,10 @@ void AppendGlyphUtf8(std::uint8_t code, std::string& out) {
   }
 }
 
+std::string GlyphsUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) AppendGlyphUtf8(static_cast<std::uint8_t>(c), out);
+  return out;
+}
+
 }  // namespace tarvine

@@ -21,26 +21,19 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Where the file system cannot refuse to replace, a regular file moves by a
-// hard link to the new name, which fails if the name is taken, and removal
-// of the old name. A directory cannot be linked, so it is refused.
-DosError RenameByLink(const RenameCalls& calls, const std::string& old_name,
-                      const std::string& new_name) {
-  struct stat linked {};
-  if (lstat(old_name.c_str(), &linked) != 0) return DosErrorFromErrno(errno);
-  if (!S_ISREG(linked.st_mode)) return DosError::kAccessDenied;
-  if (calls.link(old_name.c_str(), new_name.c_str()) != 0) return DosErrorFromErrno(errno);
-  // Another program may have saved over the old name since (an editor
-  // writes a temporary file and renames it there). That file is theirs and
-  // stays; the entry itself has its new name.
-  struct stat now {};
-  if (lstat(old_name.c_str(), &now) != 0 || !SameFile(linked, now)) return DosError::kNone;
-  if (unlink(old_name.c_str()) != 0) {
-    const int error = errno;
-    unlink(new_name.c_str());  // back to the old name alone
-    return DosErrorFromErrno(error);
+void Refuse(RenameRecord& record, Refusal refusal, int error = 0) {
+  record.refusal = refusal;
+  record.error = error;
+}
+
+// A name that turns out taken only when the rename is made was created by
+// another program after the directory was read.
+void RefuseForErrno(RenameRecord& record, int error) {
+  if (error == EEXIST) {
+    Refuse(record, Refusal::kCreatedMeanwhile);
+  } else {
+    Refuse(record, Refusal::kSystem, error);
   }
-  return DosError::kNone;
 }
 
 struct DirectoryCloser {
@@ -53,27 +46,34 @@ int RenameNoReplace(const char* from, const char* to) {
   return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
-DosError LinuxDirectory::ReadDirectory() {
+int DryRename(const char* /*from*/, const char* /*to*/) {
+  // EROFS for a read-only file system, EACCES for a directory the user
+  // cannot write: what a rename in it would fail with.
+  return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS);
+}
+
+int LinuxDirectory::ReadDirectory() {
   const std::unique_ptr<DIR, DirectoryCloser> directory(opendir("."));
-  if (!directory) return DosErrorFromErrno(errno);
+  if (!directory) return errno;
   names_.clear();
-  folded_names_.clear();
+  index_.Clear();
   errno = 0;
   while (const dirent* entry = readdir(directory.get())) {
     const std::string_view name = entry->d_name;
     if (IsValidDosName(name)) {
       names_.emplace_back(name);
-      ++folded_names_[FoldCase(name)];
+      index_.Add(name);
     }
   }
-  if (errno != 0) return DosErrorFromErrno(errno);
+  if (errno != 0) return errno;
   read_ = true;
-  return DosError::kNone;
+  return 0;
 }
 
 DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
-  if (const DosError error = ReadDirectory(); error != DosError::kNone) return error;
+  read_error_ = ReadDirectory();
+  if (read_error_ != 0) return DosErrorFromErrno(read_error_);
   mask_ = DosMask(mask);
   next_ = 0;
   return FindNext(record);
@@ -91,33 +91,58 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
 }
 
 DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_name) {
-  if (!IsValidDosName(old_name)) return DosError::kFileNotFound;
-  if (!IsValidDosName(new_name)) return DosError::kAccessDenied;
+  RenameRecord& record = renames_.emplace_back();
+  record.old_name = old_name;
+  record.new_name = new_name;
+  Attempt(record);
+  if (record.renamed()) {
+    index_.Remove(record.old_name);
+    index_.Add(record.new_name);
+  }
+  return record.code();
+}
+
+void LinuxDirectory::Attempt(RenameRecord& record) {
+  if (!IsValidDosName(record.old_name)) return Refuse(record, Refusal::kSystem, ENOENT);
+  if (!IsValidDosName(record.new_name)) return Refuse(record, Refusal::kInvalidName);
   if (!read_) {
-    if (const DosError error = ReadDirectory(); error != DosError::kNone) return error;
+    if (const int error = ReadDirectory(); error != 0)
+      return Refuse(record, Refusal::kSystem, error);
   }
-  const FoldedName folded_new = FoldCase(new_name);
-  if (folded_names_.contains(folded_new)) return DosError::kAccessDenied;
-
-  const DosError error = RenameWithoutReplacing(std::string(old_name), std::string(new_name));
-  if (error == DosError::kNone) {
-    Forget(FoldCase(old_name));
-    ++folded_names_[folded_new];
+  if (const std::string* holder = index_.Holder(record.new_name)) {
+    record.holder = *holder;
+    return Refuse(record, Refusal::kTaken);
   }
-  return error;
+  RenameWithoutReplacing(record);
 }
 
-void LinuxDirectory::Forget(const FoldedName& name) {
-  const auto holders = folded_names_.find(name);
-  if (holders != folded_names_.end() && --holders->second == 0) folded_names_.erase(holders);
-}
-
-DosError LinuxDirectory::RenameWithoutReplacing(const std::string& old_name,
-                                                const std::string& new_name) {
-  if (calls_.rename_no_replace(old_name.c_str(), new_name.c_str()) == 0) return DosError::kNone;
+void LinuxDirectory::RenameWithoutReplacing(RenameRecord& record) {
+  if (calls_.rename_no_replace(record.old_name.c_str(), record.new_name.c_str()) == 0) return;
   const int error = errno;
-  if (LacksNoReplace(error)) return RenameByLink(calls_, old_name, new_name);
-  return DosErrorFromErrno(error);
+  if (LacksNoReplace(error)) return RenameByLink(record);
+  RefuseForErrno(record, error);
+}
+
+// Where the file system cannot refuse to replace, a regular file moves by a
+// hard link to the new name, which fails if the name is taken, and removal
+// of the old name. A directory cannot be linked, so it is refused.
+void LinuxDirectory::RenameByLink(RenameRecord& record) {
+  const char* old_name = record.old_name.c_str();
+  const char* new_name = record.new_name.c_str();
+  struct stat linked {};
+  if (lstat(old_name, &linked) != 0) return Refuse(record, Refusal::kSystem, errno);
+  if (!S_ISREG(linked.st_mode)) return Refuse(record, Refusal::kNotLinkable);
+  if (calls_.link(old_name, new_name) != 0) return RefuseForErrno(record, errno);
+  // Another program may have saved over the old name since (an editor
+  // writes a temporary file and renames it there). That file is theirs and
+  // stays; the entry itself has its new name.
+  struct stat now {};
+  if (lstat(old_name, &now) != 0 || !SameFile(linked, now)) return;
+  if (unlink(old_name) != 0) {
+    const int error = errno;
+    unlink(new_name);  // back to the old name alone
+    Refuse(record, Refusal::kSystem, error);
+  }
 }
 
 }  // namespace tarvine

@@ -4,7 +4,7 @@
 // entry: it refuses a new name that any entry has ignoring case, checked
 // against an index of the directory's names kept current after each rename,
 // and the rename itself refuses to replace a name that another program has
-// created in the meantime.
+// created in the meantime. Every rename is recorded with what became of it.
 #ifndef TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 #define TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 
@@ -12,17 +12,24 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/name_index.h"
+#include "platform/rename_record.h"
 
 namespace tarvine {
 
 // Renames `from` to `to` in the current directory, failing with EEXIST if
 // `to` exists; 0 or -1 with errno, like renameat2(2) with RENAME_NOREPLACE.
 int RenameNoReplace(const char* from, const char* to);
+
+// Renames nothing. Fails as a rename in the current directory would for the
+// reasons known without trying (a directory the user cannot write, a
+// read-only file system) and succeeds otherwise: with it the directory's own
+// rules decide the rest, so a dry run refuses what a real one would.
+int DryRename(const char* from, const char* to);
 
 // The system calls a rename is made of, each 0 or -1 with errno. Tests
 // replace them to fail as a file system would, or to let another program act
@@ -40,19 +47,25 @@ class LinuxDirectory : public DosFiles {
   DosError FindNext(SearchRecord& record) override;
   DosError Rename(std::string_view old_name, std::string_view new_name) override;
 
+  // Every rename asked for, in order.
+  const std::vector<RenameRecord>& renames() const { return renames_; }
+  // The errno of a failed read of the directory, or 0.
+  int read_error() const { return read_error_; }
+
  private:
-  DosError ReadDirectory();
-  DosError RenameWithoutReplacing(const std::string& old_name, const std::string& new_name);
-  void Forget(const FoldedName& name);
+  int ReadDirectory();
+  void Attempt(RenameRecord& record);
+  void RenameWithoutReplacing(RenameRecord& record);
+  void RenameByLink(RenameRecord& record);
 
   RenameCalls calls_;
   bool read_ = false;
+  int read_error_ = 0;
   std::vector<std::string> names_;  // valid names, in directory order
-  // How many entries hold each name ignoring case: on Linux two entries can
-  // differ only in case, and renaming one leaves the name taken.
-  std::unordered_map<FoldedName, int, FoldedNameHash> folded_names_;
+  NameIndex index_;
   DosMask mask_{""};
   std::size_t next_ = 0;
+  std::vector<RenameRecord> renames_;
 };
 
 }  // namespace tarvine

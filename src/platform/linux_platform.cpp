@@ -16,8 +16,10 @@ std::uint8_t VideoModeFromEnvironment() {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform()
-    : output_(OutputFor(console_, STDOUT_FILENO)), video_mode_(VideoModeFromEnvironment()) {}
+LinuxPlatform::LinuxPlatform(bool dry_run)
+    : directory_(dry_run ? RenameCalls{.rename_no_replace = DryRename} : RenameCalls{}),
+      output_(OutputFor(console_, STDOUT_FILENO)),
+      video_mode_(VideoModeFromEnvironment()) {}
 
 int LinuxPlatform::PendingSignal() const { return PendingStopSignal(); }
 

@@ -13,7 +13,9 @@ namespace tarvine {
 
 class LinuxPlatform : public Platform {
  public:
-  LinuxPlatform();
+  // A dry run reads the real directory but renames nothing: its renames are
+  // judged by the same rules without being made.
+  explicit LinuxPlatform(bool dry_run);
 
   Console& console() override { return console_; }
   DosFiles& files() override { return directory_; }
@@ -24,6 +26,7 @@ class LinuxPlatform : public Platform {
 
   // How writing the screen went, once the run has ended.
   const OutputStatus& output_status() const { return output_->status(); }
+  const LinuxDirectory& directory() const { return directory_; }
 
  private:
   Console console_;

@@ -1,6 +1,6 @@
 #include "rename/add_text.h"
 
-#include "rename/passes.h"
+#include <cassert>
 
 namespace tarvine {
 namespace {
@@ -37,6 +37,18 @@ class EndRule : public NewNameRule {
 };
 
 }  // namespace
+
+std::unique_ptr<NewNameRule> AddTextRuleFor(const Program& p) {
+  switch (p.RenameMode) {
+    case Mode::kFront:
+      return std::make_unique<FrontRule>(p);
+    case Mode::kInsert:
+      return std::make_unique<InsertRule>(p);
+    default:
+      assert(p.RenameMode == Mode::kEnd);
+      return std::make_unique<EndRule>(p);
+  }
+}
 
 void RenameFront(Program& p) {
   FrontRule rule(p);

@@ -3,9 +3,15 @@
 #ifndef TARVINE_RENAME_ADD_TEXT_H_
 #define TARVINE_RENAME_ADD_TEXT_H_
 
+#include <memory>
+
 #include "core/program.h"
+#include "rename/passes.h"
 
 namespace tarvine {
+
+// The rule of RenameMode, which is FRONT, INSERT or END.
+std::unique_ptr<NewNameRule> AddTextRuleFor(const Program& p);
 
 void RenameFront(Program& p);
 void RenameInsert(Program& p);

@@ -1,7 +1,6 @@
 #include "rename/numbering.h"
 
 #include "core/conversions.h"
-#include "rename/passes.h"
 
 namespace tarvine {
 namespace {
@@ -31,6 +30,8 @@ void BuildNumberText(Program& p, double number) {
   p.WorkText = RealToText(number);
   while (p.AddText.length() + p.WorkText.length() < kPaddedLength) p.WorkText = "0" + p.WorkText;
 }
+
+std::unique_ptr<NewNameRule> NumberRuleFor(Program& p) { return std::make_unique<NumberRule>(p); }
 
 void RenameNew(Program& p) {
   NumberRule rule(p);

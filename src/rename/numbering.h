@@ -3,13 +3,19 @@
 #ifndef TARVINE_RENAME_NUMBERING_H_
 #define TARVINE_RENAME_NUMBERING_H_
 
+#include <memory>
+
 #include "core/program.h"
+#include "rename/passes.h"
 
 namespace tarvine {
 
 // The number text of `number` in WorkText: rounded half up to a whole
 // number, then zeros in front until AddText and it make 8 characters.
 void BuildNumberText(Program& p, double number);
+
+// NEW's rule: AddText and the running number.
+std::unique_ptr<NewNameRule> NumberRuleFor(Program& p);
 
 void RenameNew(Program& p);
 

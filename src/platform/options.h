@@ -1,0 +1,28 @@
+// The options a Linux user expects on top of the program's own command line:
+// the whole words --dry-run, --help and --version, wherever they stand, are
+// taken out before the command tail is formed, so the other words are read
+// exactly as the program reads them.
+#ifndef TARVINE_PLATFORM_OPTIONS_H_
+#define TARVINE_PLATFORM_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+namespace tarvine {
+
+struct Options {
+  bool dry_run = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> arguments;  // the rest, in order
+  // The first word beginning with "-" after the words the mode reads (the
+  // third for FRONT and END, the fourth for INSERT and NEW), or empty. A
+  // user who types -n or --dryrun there does not want a real run.
+  std::string unknown_option;
+};
+
+Options ReadOptions(const std::vector<std::string>& arguments);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_PLATFORM_OPTIONS_H_

@@ -1,0 +1,61 @@
+#include "platform/rename_record.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/errno_to_dos.h"
+
+namespace tarvine {
+namespace {
+
+std::string SystemReason(int error) {
+  switch (error) {
+    case ENOENT:
+      return "the entry is gone";
+    case EROFS:
+      return "read-only file system";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case EXDEV:
+      return "on another device";
+    case EIO:
+      return "an input/output error";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
+
+DosError RenameRecord::code() const {
+  switch (refusal) {
+    case Refusal::kNone:
+      return DosError::kNone;
+    case Refusal::kSystem:
+      return DosErrorFromErrno(error);
+    default:
+      return DosError::kAccessDenied;
+  }
+}
+
+std::string RefusalReason(const RenameRecord& record) {
+  switch (record.refusal) {
+    case Refusal::kNone:
+      return "";
+    case Refusal::kInvalidName:
+      return "not a valid 8.3 name";
+    case Refusal::kTaken:
+      return "taken by " + record.holder;
+    case Refusal::kCreatedMeanwhile:
+      return "created by another program meanwhile";
+    case Refusal::kNotLinkable:
+      return "not a regular file, on a file system that cannot rename without replacing";
+    case Refusal::kSystem:
+      return SystemReason(record.error);
+  }
+  return "";
+}
+
+}  // namespace tarvine

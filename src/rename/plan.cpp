@@ -1,0 +1,23 @@
+#include "rename/plan.h"
+
+#include "rename/add_text.h"
+#include "rename/numbering.h"
+#include "rename/split_name.h"
+
+namespace tarvine {
+
+std::vector<PlannedName> PlanNewNames(Program& p) {
+  const std::unique_ptr<NewNameRule> rule =
+      p.RenameMode == Mode::kNew ? NumberRuleFor(p) : AddTextRuleFor(p);
+  rule->StartPass();
+  std::vector<PlannedName> plan;
+  for (int n = 1; n <= p.FileCount; ++n) {
+    const NameParts parts = SplitName(p.NameTable[n]);
+    const LongText base = rule->NewBaseName(parts);
+    plan.push_back({std::string(p.NameTable[n].view()),
+                    std::string((base + parts.extension).view()), base.length()});
+  }
+  return plan;
+}
+
+}  // namespace tarvine
