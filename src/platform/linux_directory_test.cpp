@@ -178,6 +178,57 @@ TEST_F(LinuxDirectoryTest, WithoutNoReplaceAFileMovesByALinkAndADirectoryIsRefus
   EXPECT_EQ((std::set<std::string>{"B.TXT", "C.TXT", "D.TXT", "DIR"}), Listing());
 }
 
+TEST_F(LinuxDirectoryTest, RecordsEveryRenameWithWhyItWasRefused) {
+  for (const char* name : {"A.TXT", "B.TXT", "XB.TXT"}) MakeFile(name);
+  fs::create_directory("DIR");
+  LinuxDirectory files({.rename_no_replace = RenameWithoutNoReplace});
+  SearchRecord record;
+  ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
+  MakeFile("LATE.TXT");  // after the directory was read
+  struct Case {
+    const char* old_name;
+    const char* new_name;
+    DosError code;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"A.TXT", "Y.TXT", DosError::kNone, ""},
+      {"B.TXT", "xb.txt", DosError::kAccessDenied, "taken by XB.TXT"},
+      {"B.TXT", "a.txt", DosError::kNone, ""},  // A.TXT's old name is free again
+      {"XB.TXT", "V1.0.TXT", DosError::kAccessDenied, "not a valid 8.3 name"},
+      {"XB.TXT", "LATE.TXT", DosError::kAccessDenied, "created by another program meanwhile"},
+      {"GONE.TXT", "Z.TXT", DosError::kFileNotFound, "the entry is gone"},
+      {"DIR", "NEWDIR", DosError::kAccessDenied,
+       "not a regular file, on a file system that cannot rename without replacing"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.code, files.Rename(c.old_name, c.new_name)) << "case " << c.new_name;
+  }
+  ASSERT_EQ(std::size(cases), files.renames().size());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const RenameRecord& done = files.renames()[i];
+    EXPECT_EQ(cases[i].old_name, done.old_name) << "case " << i;
+    EXPECT_EQ(cases[i].new_name, done.new_name) << "case " << i;
+    EXPECT_EQ(cases[i].code, done.code()) << "case " << i;
+    EXPECT_EQ(cases[i].reason, RefusalReason(done)) << "case " << i;
+  }
+}
+
+TEST_F(LinuxDirectoryTest, ADryRenameTouchesNothingAndKeepsTheIndexAsARenameWould) {
+  MakeFile("A.TXT", "a");
+  MakeFile("B.TXT", "b");
+  const std::set<std::string> before = Listing();
+  LinuxDirectory files({.rename_no_replace = DryRename});
+  SearchRecord record;
+  ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
+  EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "C.TXT"));
+  EXPECT_EQ(DosError::kNone, files.Rename("B.TXT", "A.TXT"));        // freed by the first
+  EXPECT_EQ(DosError::kAccessDenied, files.Rename("C.TXT", "a.txt"));  // taken by the second
+  EXPECT_EQ("taken by A.TXT", RefusalReason(files.renames()[2]));
+  EXPECT_EQ(before, Listing());
+  EXPECT_EQ("a", Content("A.TXT"));
+}
+
 // A link that another program follows at once by saving over the old name,
 // as an editor does: a temporary file renamed onto it.
 int LinkThenSaveOverTheOldName(const char* from, const char* to) {
