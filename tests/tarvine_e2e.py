@@ -154,6 +154,39 @@ class DirectoryTestCase(unittest.TestCase):
             self.assertEqual(extension(old), extension(new), context)
             self.assertEqual(1, folded.count(new.lower()), f"{context}: {new!r} twice")
 
+    def assertDryRunPredicts(self, dry, real, before, after, context=""):
+        """`dry` and `real` are the results of one command line, with
+        --dry-run and without, on two copies of a directory whose entries'
+        identities were `before`; `after` is the real copy's once it ran.
+        The dry run must have shown the same screen, listed each entry's fate
+        as the real run met it, and ended with the same exit code."""
+        self.assertEqual(real.returncode, dry.returncode, context)
+        if real.stdout == "" and real.returncode == 2:  # an unknown option
+            self.assertEqual(real.stderr, dry.stderr, context)
+            return
+        self.assertEqual(real.stdout, dry.stdout[:len(real.stdout)], context)
+        lines = dry.stdout[len(real.stdout):].split("\n")
+        self.assertEqual("", lines.pop(), context)
+        closing = _DRY_RUN_CLOSING.fullmatch(lines.pop())
+        self.assertIsNotNone(closing, context)
+        entries = [_dry_run_entry(line) for line in lines]
+        stopped = real.returncode == 4
+        predicted = {old: new for old, new, note in entries if note is None and not stopped}
+        self.assertEqual((len(predicted), len(entries)), (int(closing[1]), int(closing[2])),
+                         context)
+
+        name_after = {identity: name for name, identity in after.items()}
+        for name, identity in before.items():
+            self.assertEqual(predicted.get(name, name), name_after[identity],
+                             f"{context}: {name}")
+        refused = [f"tarvine: not renamed: {old} -> {new}: {note[len('not renamed: '):]}"
+                   for old, new, note in entries if note and note.startswith("not renamed: ")]
+        self.assertEqual(refused, [line for line in real.stderr.split("\n")
+                                   if line.startswith("tarvine: not renamed: ")], context)
+        if stopped:
+            self.assertTrue(any(note and note.startswith("too long: ")
+                                for _, _, note in entries), context)
+
     def listing(self, directory=None):
         return sorted(os.listdir(directory or self.directory))
 
@@ -190,6 +223,29 @@ class DirectoryTestCase(unittest.TestCase):
         return subprocess.run([BINARY, *args], cwd=directory or self.directory,
                               capture_output=True, text=True, env=plain_environment(env),
                               timeout=60)
+
+
+_DRY_RUN_CLOSING = re.compile(
+    r"(\d+) of (\d+) entr(?:y|ies) would be renamed; nothing was renamed \(dry run\)\.")
+
+
+def _dry_run_entry(line):
+    """(old, new, note) of a line of a dry run's list; note is None for a
+    rename that would be made. Neither name can hold a blank."""
+    old, rest = line.split(" -> ", 1)
+    new, _, note = rest.partition("  ")
+    return old, new, note or None
+
+
+def fingerprint(directory):
+    """What any rename in `directory` would change: the directory's own
+    times, and each entry's name, inode and times, links not followed."""
+    entries = {}
+    for name in os.listdir(directory):
+        status = os.lstat(os.path.join(directory, name))
+        entries[name] = (status.st_ino, status.st_mtime_ns, status.st_ctime_ns)
+    status = os.lstat(directory)
+    return status.st_mtime_ns, status.st_ctime_ns, entries
 
 
 # In a sanitizer build, a report ends the program with a status no run of

@@ -2,7 +2,8 @@
 program with random command words on random directories (names of every
 case, names it cannot see, directories, links, collisions). After each run
 the directory holds exactly what it held, under safe names, and the
-directory beside it is unchanged. TARVINE_SOAK_RUNS sets the number of
+directory beside it is unchanged. A dry run of the same command line on a
+copy of each directory must predict the real run and change nothing. TARVINE_SOAK_RUNS sets the number of
 runs, TARVINE_SOAK_FIRST the number of the first; a run's number picks all
 its randomness, so a failing run can be repeated on its own."""
 
@@ -12,7 +13,8 @@ import shutil
 import subprocess
 import unittest
 
-from tarvine_e2e import BINARY, DirectoryTestCase, identities, plain_environment, snapshot
+from tarvine_e2e import (BINARY, DirectoryTestCase, fingerprint, identities, plain_environment,
+                         snapshot)
 
 RUNS = int(os.environ.get("TARVINE_SOAK_RUNS", "2000"))
 FIRST = int(os.environ.get("TARVINE_SOAK_FIRST", "20261222"))
@@ -75,23 +77,33 @@ class SoakTest(DirectoryTestCase):
 
     def test_random_runs_lose_and_replace_nothing(self):
         root = self.new_directory()
-        work, outside = os.path.join(root, "work"), os.path.join(root, "outside")
+        work, dry, outside = (os.path.join(root, name) for name in ("work", "dry", "outside"))
         os.mkdir(outside)
         self.make_files("KEEP.TXT", "A.TXT", directory=outside)
         around = snapshot(outside)
         for run in range(RUNS):
             rng = random.Random(FIRST + run)
-            shutil.rmtree(work, ignore_errors=True)
+            for directory in (work, dry):
+                shutil.rmtree(directory, ignore_errors=True)
             os.mkdir(work)
             self.fill(rng, work)
+            shutil.copytree(work, dry, symlinks=True)
             words = random_words(rng)
-            before = identities(work)
-            result = subprocess.run([BINARY, *words], cwd=work, capture_output=True,
-                                    env=plain_environment(), timeout=60)
+            before, untouched = identities(work), fingerprint(dry)
+
+            def run_in(directory, *options):
+                return subprocess.run([BINARY, *words, *options], cwd=directory,
+                                      capture_output=True, text=True, errors="replace",
+                                      env=plain_environment(), timeout=60)
+
+            predicted, result = run_in(dry, "--dry-run"), run_in(work)
             context = f"run {FIRST + run}: {words}"
             self.assertIn(result.returncode, range(5), context)
-            self.assertRenamedSafely(before, identities(work), context)
-            self.assertEqual(["outside", "work"], sorted(os.listdir(root)), context)
+            after = identities(work)
+            self.assertRenamedSafely(before, after, context)
+            self.assertEqual(untouched, fingerprint(dry), context)
+            self.assertDryRunPredicts(predicted, result, before, after, context)
+            self.assertEqual(["dry", "outside", "work"], sorted(os.listdir(root)), context)
             self.assertEqual(around, snapshot(outside), context)
 
 

@@ -1,5 +1,8 @@
 #include "platform/name_index.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tarvine {
 
 void NameIndex::Clear() {
@@ -12,6 +15,8 @@ void NameIndex::Add(std::string_view name) {
   Holders& holders = holders_[folded];
   if (holders.count++ == 0) {
     holders.first = name;
+  } else if (name < holders.first) {
+    twins_.emplace(folded, std::exchange(holders.first, std::string(name)));
   } else {
     twins_.emplace(folded, name);
   }
@@ -27,10 +32,11 @@ void NameIndex::Remove(std::string_view name) {
       holders_.erase(found);
       return;
     }
-    // A twin takes the first place.
-    const auto twin = twins_.find(folded);
-    holders.first = std::move(twin->second);
-    twins_.erase(twin);
+    const auto [begin, end] = twins_.equal_range(folded);
+    const auto next = std::min_element(
+        begin, end, [](const auto& a, const auto& b) { return a.second < b.second; });
+    holders.first = std::move(next->second);
+    twins_.erase(next);
     return;
   }
   const auto [begin, end] = twins_.equal_range(folded);

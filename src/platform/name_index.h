@@ -18,12 +18,14 @@ class NameIndex {
   // `name` is a valid 8.3 name of an entry.
   void Add(std::string_view name);
   void Remove(std::string_view name);
-  // An entry whose name equals `name` ignoring case, or nullptr.
+  // The entry whose name equals `name` ignoring case, the first in byte
+  // order of those that do, so the answer does not hang on the order in
+  // which they were added; or nullptr.
   const std::string* Holder(std::string_view name) const;
 
  private:
   struct Holders {
-    std::string first;
+    std::string first;  // the least in byte order
     int count = 0;
   };
 

@@ -12,18 +12,17 @@ std::string HolderOf(const NameIndex& index, std::string_view name) {
 
 TEST(NameIndexTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
   NameIndex index;
-  for (const char* name : {"ab.txt", "AB.TXT", "Ab.Txt", "C"}) index.Add(name);
-  EXPECT_EQ("ab.txt", HolderOf(index, "AB.txt"));
+  for (const char* name : {"ab.txt", "Ab.Txt", "C", "AB.TXT"}) index.Add(name);
+  EXPECT_EQ("AB.TXT", HolderOf(index, "ab.txt"));  // the first in byte order
   EXPECT_EQ("C", HolderOf(index, "c"));
 
-  index.Remove("ab.txt");  // the first holder: a twin takes its place
-  const std::string next = HolderOf(index, "ab.txt");
-  EXPECT_TRUE(next == "AB.TXT" || next == "Ab.Txt") << next;
-  index.Remove("Ab.Txt");
-  EXPECT_EQ("AB.TXT", HolderOf(index, "ab.txt"));
-  index.Remove("ab.txt");  // no longer a holder: changes nothing
-  EXPECT_EQ("AB.TXT", HolderOf(index, "ab.txt"));
   index.Remove("AB.TXT");
+  EXPECT_EQ("Ab.Txt", HolderOf(index, "ab.txt"));
+  index.Remove("ab.txt");
+  EXPECT_EQ("Ab.Txt", HolderOf(index, "AB.TXT"));
+  index.Remove("ab.txt");  // no longer a holder: changes nothing
+  EXPECT_EQ("Ab.Txt", HolderOf(index, "AB.TXT"));
+  index.Remove("Ab.Txt");
   EXPECT_EQ("(free)", HolderOf(index, "ab.txt"));
   EXPECT_EQ("C", HolderOf(index, "C"));
 }

@@ -1,0 +1,181 @@
+"""The options and the dry run, end to end: a dry run on one copy of a
+directory and the real run on another must agree on the screen, on every
+entry's fate and on the exit code, and the dry run's copy must be exactly
+as it was. Refused renames are explained on standard error."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, DirectoryTestCase, fingerprint,
+                         identities, plain_environment, require_tools)
+
+
+def run_as_nobody(*command, cwd):
+    """`command` run in `cwd` by a user without rights to it."""
+    return subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                           *command], cwd=cwd, capture_output=True, text=True,
+                          env=plain_environment(), timeout=60)
+
+
+class DryRunTest(DirectoryTestCase):
+    def copies(self, entries, directories=()):
+        """Two directories holding the same entries, files whose content is
+        their name and directories."""
+        made = []
+        for _ in range(2):
+            directory = self.new_directory()
+            self.make_files(*entries, directory=directory)
+            for name in directories:
+                os.mkdir(os.path.join(directory, name))
+            made.append(directory)
+        return made
+
+    def test_the_dry_run_predicts_the_real_run(self):
+        numbered = [f"F{i}.DAT" for i in range(3001)]
+        cases = [  # what it shows, entries, directories, command line
+            ("a collision decided by order", ["A.TXT", "A1.TXT"], [], ["*.TXT", "1", "END"]),
+            ("a name freed before its turn", ["AB.TXT", "B.TXT"], [], ["*.TXT", "A", "FRONT"]),
+            ("case twins", ["AB", "ab", "B"], [], ["*", "A", "FRONT"]),
+            ("a chain", ["A", "XA", "XXA"], ["XXXA"], ["*", "X", "FRONT"]),
+            ("a full stop giving an extension", ["README", "NOTES"], [], ["*", ".X", "END"]),
+            ("two full stops", ["DATA.TXT", "NOTE"], [], ["*.*", "V1.0", "END"]),
+            ("NEW over taken numbers", ["B.DOC", "C.DOC", "AN-00004.DOC"], [],
+             ["*.DOC", "AN-", "NEW", "3"]),
+            ("a directory", ["A.TXT"], ["SUB"], ["*", "X", "INSERT", "1"]),
+            ("names too long", ["SHORT.TXT", "ABCDEFG.TXT", "ABCDEFGH.TXT"], [],
+             ["*.TXT", "AB", "FRONT"]),
+            ("too many", numbered, [], ["*.DAT", "X", "FRONT"]),
+            ("not found", ["A.TXT"], [], ["*.DOC", "X", "FRONT"]),
+            ("a bad command line", ["A.TXT"], [], ["*.TXT", "X", "SIDEWAYS"]),
+            ("an unknown option", ["A.TXT"], [], ["*.TXT", "X", "FRONT", "-n"]),
+        ]
+        for name, entries, directories, words in cases:
+            with self.subTest(name):
+                dry_copy, real_copy = self.copies(entries, directories)
+                before, untouched = identities(dry_copy), fingerprint(dry_copy)
+                dry = self.run_plain(*words, "--dry-run", directory=dry_copy)
+                real = self.run_plain(*words, directory=real_copy)
+                self.assertEqual(untouched, fingerprint(dry_copy))
+                self.assertEqual("", dry.stderr if real.returncode != 2 else "")
+                self.assertDryRunPredicts(dry, real, before, identities(real_copy), name)
+
+    def test_a_dry_run_lists_each_entry_and_the_real_run_explains_its_refusal(self):
+        dry_copy, real_copy = self.copies(["A.TXT", "B.TXT", "XB.TXT"])
+        dry = self.run_plain("*.TXT", "X", "FRONT", "--dry-run", directory=dry_copy)
+        self.assertEqual(1, dry.returncode)
+        self.assertEqual(["A.TXT", "B.TXT", "XB.TXT"], self.listing(dry_copy))
+        rows = dry.stdout.split("\n")
+        self.assertEqual(" " * 29 + " Reading Files: 3", rows[1])
+        self.assertEqual(" " * 29 + "Renaming Files: 3", rows[3])
+        self.assertEqual(" " * 29 + "   Not Renamed: 1", rows[4])
+        self.assertEqual(["A.TXT -> XA.TXT", "B.TXT -> XB.TXT  not renamed: taken by XB.TXT",
+                          "XB.TXT -> XXB.TXT",
+                          "2 of 3 entries would be renamed; nothing was renamed (dry run).", ""],
+                         rows[9:])
+
+        real = self.run_plain("*.TXT", "X", "FRONT", directory=real_copy)
+        self.assertEqual(1, real.returncode)
+        self.assertEqual(dry.stdout[:len(real.stdout)], real.stdout)
+        self.assertEqual(["B.TXT", "XA.TXT", "XXB.TXT"], self.listing(real_copy))
+        self.assertEqual("tarvine: not renamed: B.TXT -> XB.TXT: taken by XB.TXT\n", real.stderr)
+
+    def test_a_dry_run_makes_no_rename_link_or_unlink_call(self):
+        require_tools(self, "strace")
+        self.make_files("A.TXT", "B.TXT", "XB.TXT")
+        trace = os.path.join(self.new_directory(), "trace")
+        calls = "rename,renameat,renameat2,link,linkat,unlink,unlinkat,rmdir,mkdir,open,openat"
+        result = subprocess.run(["strace", "-f", "-o", trace, "-e", f"trace={calls}", BINARY,
+                                 "*.TXT", "X", "FRONT", "--dry-run"], cwd=self.directory,
+                                capture_output=True, text=True, env=plain_environment(),
+                                timeout=60)
+        self.assertEqual(1, result.returncode, result.stderr)
+        with open(trace) as f:
+            traced = f.read()
+        for call in ("rename", "link(", "linkat(", "unlink", "rmdir(", "mkdir("):
+            self.assertNotIn(call, traced)
+        self.assertNotIn("O_WRONLY", traced)
+        self.assertNotIn("O_RDWR", traced)
+        self.assertEqual(["A.TXT", "B.TXT", "XB.TXT"], self.listing())
+
+    def test_options_stand_anywhere_and_a_dash_word_after_the_mode_is_refused(self):
+        help_screen = "\n".join(NO_PARAMETERS_SCREEN) + "\n"
+        cases = [  # command line, exit code, standard output, standard error
+            (["--version"], 0, "tarvine 1.2\n", ""),
+            (["*.TXT", "X", "FRONT", "--version"], 0, "tarvine 1.2\n", ""),
+            (["--version", "--dry-run", "*.TXT", "X", "FRONT"], 0, "tarvine 1.2\n", ""),
+            (["--help"], 0, help_screen, ""),
+            (["*.TXT", "--help", "X", "FRONT"], 0, help_screen, ""),
+            (["--version", "--help"], 0, help_screen, ""),
+            (["--help", "*.TXT", "X", "FRONT", "-n"], 0, help_screen, ""),
+            (["*.TXT", "X", "FRONT", "-n"], 2, "", "tarvine: unknown option: -n\n"),
+            (["*.TXT", "X", "end", "x", "--dryrun"], 2, "", "tarvine: unknown option: --dryrun\n"),
+            (["*.TXT", "X", "INSERT", "1", "-f"], 2, "", "tarvine: unknown option: -f\n"),
+            (["*.TXT", "X", "NEW", "1", "--dry-run", "-x"], 2, "",
+             "tarvine: unknown option: -x\n"),
+            (["*.TXT", "X", "FRONT", b"-\x9b2J"], 2, "", "tarvine: unknown option: -\u00a22J\n"),
+        ]
+        for words, code, stdout, stderr in cases:
+            with self.subTest(words=words):
+                self.make_files("A.TXT")
+                result = self.run_plain(*words)
+                self.assertEqual((code, stdout, stderr),
+                                 (result.returncode, result.stdout, result.stderr))
+                self.assertEqual(["A.TXT"], self.listing())
+
+        # Other extra words stay ignored, and the fourth word of INSERT may
+        # begin with a dash (a position the help screen then refuses).
+        self.assertEqual(0, self.run_plain("*.TXT", "X", "FRONT", "EXTRA").returncode)
+        self.assertEqual(["XA.TXT"], self.listing())
+        self.assertEqual(2, self.run_plain("*.TXT", "X", "INSERT", "-1").returncode)
+
+    @unittest.skipUnless(os.geteuid() == 0 and shutil.which("unshare"),
+                         "needs root and mount namespaces")
+    def test_a_read_only_mount_is_predicted_and_explained(self):
+        self.make_files("A.TXT", "B.TXT")
+        # What the runs write needs a place outside the read-only mount.
+        outputs = self.new_directory()
+        script = ('mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" && '
+                  f'out={outputs} && shift && '
+                  '{ "$@" --dry-run > "$out/dry"; echo $? > "$out/dry-status"; '
+                  '"$@" > "$out/real" 2> "$out/refusals"; echo $? > "$out/real-status"; }')
+        subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", script,
+                        "sh", self.directory, BINARY, "*.TXT", "X", "FRONT"], check=True,
+                       env=plain_environment(), timeout=60)
+
+        def output(name):
+            with open(os.path.join(outputs, name)) as f:
+                return f.read()
+
+        self.assertEqual(("1\n", "1\n"), (output("dry-status"), output("real-status")))
+        self.assertIn("A.TXT -> XA.TXT  not renamed: read-only file system\n", output("dry"))
+        self.assertEqual("tarvine: not renamed: A.TXT -> XA.TXT: read-only file system\n"
+                         "tarvine: not renamed: B.TXT -> XB.TXT: read-only file system\n",
+                         output("refusals"))
+        self.assertEqual(["A.TXT", "B.TXT"], self.listing())
+
+    @unittest.skipUnless(os.geteuid() == 0, "needs root to run as a user without rights")
+    def test_a_directory_the_user_cannot_write_or_read_is_predicted_and_explained(self):
+        require_tools(self, "setpriv")
+        os.chmod(self.directory, 0o755)
+        self.make_files("A.TXT")
+        dry = run_as_nobody(BINARY, "*.TXT", "X", "FRONT", "--dry-run", cwd=self.directory)
+        real = run_as_nobody(BINARY, "*.TXT", "X", "FRONT", cwd=self.directory)
+        self.assertEqual((1, 1), (dry.returncode, real.returncode))
+        self.assertIn("A.TXT -> XA.TXT  not renamed: permission denied\n", dry.stdout)
+        self.assertEqual("tarvine: not renamed: A.TXT -> XA.TXT: permission denied\n",
+                         real.stderr)
+        self.assertEqual(["A.TXT"], self.listing())
+
+        os.chmod(self.directory, 0o311)  # enter and write, but not read
+        unreadable = run_as_nobody(BINARY, "*.TXT", "X", "FRONT", cwd=self.directory)
+        self.assertEqual(3, unreadable.returncode)
+        self.assertIn("Options used: Tarvine Not Found: *.TXT X FRONT", unreadable.stdout)
+        self.assertEqual("tarvine: cannot read the current directory: Permission denied\n",
+                         unreadable.stderr)
+        os.chmod(self.directory, 0o700)
+
+
+if __name__ == "__main__":
+    unittest.main()
