@@ -17,17 +17,27 @@ def read(path):
         return f.read()
 
 
-def manual_page_examples():
-    """(command, [(old, new), ...]) for each example block of the manual
-    page that shows names becoming others."""
+def manual_page_blocks():
+    """(command, effect lines) of each example block of the manual page that
+    shows a command and what it does."""
     source = read("man/tarvine.1").replace("\\(aq", "'").replace("\\-", "-")
-    examples = []
+    blocks = []
     for block in re.findall(r"^\.EX\n(.*?)^\.EE$", source, re.MULTILINE | re.DOTALL):
         command, *effects = block.strip().split("\n")
-        renames = [tuple(line.split("  becomes  ")) for line in effects]
-        if renames:
-            examples.append((command.removeprefix("$ "), renames))
-    return examples
+        if command.startswith("$ ") and effects:
+            blocks.append((command.removeprefix("$ "), effects))
+    return blocks
+
+
+def manual_page_examples():
+    """(command, [(old, new), ...]) for each example of names becoming others."""
+    return [(command, [tuple(line.split("  becomes  ")) for line in effects])
+            for command, effects in manual_page_blocks() if "  becomes  " in effects[0]]
+
+
+# The dry run that README and the manual page show, on the names it lists.
+DRY_RUN_COMMAND = ["*.TXT", "X", "front", "--dry-run"]
+DRY_RUN_NAMES = ["A.TXT", "B.TXT", "XB.TXT"]
 
 
 class DocumentationTest(DirectoryTestCase):
@@ -55,6 +65,18 @@ class DocumentationTest(DirectoryTestCase):
                 before, after = (re.findall(r"`([^`]+)`", side)
                                  for side in re.split(r" becomes? ", effect))
                 self.assertExampleRenames(command, before, after)
+
+    def test_the_dry_run_example_is_the_program_s_own_list(self):
+        self.make_files(*DRY_RUN_NAMES)
+        result = self.run_plain(*DRY_RUN_COMMAND)
+        self.assertEqual(1, result.returncode)
+        listed = [line for line in result.stdout.split("\n") if " -> " in line]
+        listed.append(result.stdout.split("\n")[-2])
+        self.assertIn("```text\n" + "\n".join(listed) + "\n```\n", read("README.md"))
+        dry_runs = [(command, effects) for command, effects in manual_page_blocks()
+                    if command.endswith("--dry-run")]
+        self.assertEqual([("tarvine '*.TXT' X front --dry-run", listed)], dry_runs)
+        self.assertEqual(DRY_RUN_NAMES, self.listing())
 
     def test_each_example_of_the_manual_page_does_what_it_says(self):
         examples = manual_page_examples()
