@@ -62,10 +62,13 @@ class HostileInputTest(DirectoryTestCase):
                                 env=plain_environment(), timeout=120)
         context = repr(words)[:80]
         self.assertIn(result.returncode, range(5), context)
-        self.assertEqual(b"", result.stderr, context)
+        # Standard error only explains refusals or a word taken for an option.
+        for line in result.stderr.decode().split("\n")[:-1]:
+            self.assertRegex(line, r"^tarvine: (not renamed: |unknown option: )", context)
         # Nothing a user gave can reach the terminal as a control sequence.
-        self.assertFalse(any(byte < 32 and byte != 10 for byte in result.stdout), context)
-        self.assertFalse(b"\xc2\x9b" in result.stdout, context)
+        for output in (result.stdout, result.stderr):
+            self.assertFalse(any(byte < 32 and byte != 10 for byte in output), context)
+            self.assertFalse(b"\xc2\x9b" in output, context)
 
         self.assertEqual(["outside", "work"], sorted(os.listdir(root)), context)
         self.assertEqual({path: entry for path, entry in around.items()

@@ -56,7 +56,7 @@ class PipeTest(DirectoryTestCase):
                                          *words], cwd=directory, capture_output=True,
                                         text=True, env=plain_environment(), timeout=60)
                 self.assertEqual(code, result.returncode)
-                self.assertEqual(f"tarvine: cannot write the screen: {reason}\n", result.stderr)
+                self.assertIn(f"tarvine: cannot write the screen: {reason}\n", result.stderr)
                 if words[0] == "*.TXT":  # the renames stand all the same
                     self.assertEqual(["B.TXT", "XA.TXT", "XXB.TXT"], self.listing(directory))
 

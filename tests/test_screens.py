@@ -13,13 +13,13 @@ MISSING = "command line parameter(s) missing"
 
 class Screen:
     """One screen: the files it starts from, the command words, the exit
-    status, the texts that must blink, and chosen texts with their colour.
-    A text is found on its row of the plain transcript, whose every cell the
-    terminal must show as well."""
+    status, the texts that must blink, chosen texts with their colour, and
+    the lines standard error adds below it. A text is found on its row of
+    the plain transcript, whose every cell the terminal must show as well."""
 
-    def __init__(self, name, files, args, status, blinking, coloured):
+    def __init__(self, name, files, args, status, blinking, coloured, below=()):
         self.name, self.files, self.args, self.status = name, files, args, status
-        self.blinking, self.coloured = blinking, coloured
+        self.blinking, self.coloured, self.below = blinking, coloured, list(below)
 
 
 SCREENS = [
@@ -49,7 +49,9 @@ SCREENS = [
             (4, "2", YELLOW), (7, "Tarvine", LIGHT_GREEN)]),
     Screen("the progress screen with refused renames", ["A.TXT", "A1.TXT", "B.TXT", "B1.TXT"],
            ["*.TXT", "1", "END"], 1, [],
-           [(5, "Not Renamed: ", LIGHT_RED), (5, "2", YELLOW)]),
+           [(5, "Not Renamed: ", LIGHT_RED), (5, "2", YELLOW)],
+           ["tarvine: not renamed: A.TXT -> A1.TXT: taken by A1.TXT",
+            "tarvine: not renamed: B.TXT -> B1.TXT: taken by B1.TXT"]),
     Screen("name too long", ["LETTERS.TXT"], ["*.TXT", "AN-", "FRONT"], 4,
            [(2, "Program Terminated")],
            [(2, "Program Terminated", LIGHT_RED),
@@ -82,13 +84,14 @@ class ScreensTest(DirectoryTestCase):
         self.assertEqual(screen.status, run.wait())
         self.assertEqual(self.listing(plain), self.listing(terminal))
         # No screen draws on row 25, so at 24 rows only the shell's line
-        # below the banner scrolls the first row away.
-        shown = (transcript + ["END"])[-height:]
+        # below the banner scrolls the first row away; lines below the
+        # screen scroll it further.
+        shown = (transcript + screen.below + ["END"])[-height:]
         rows = [row.rstrip(" ") for row in run.rows()]
         self.assertEqual(shown, rows[:len(shown)])
         self.assertUsableAfterTheEnd(run)
 
-        scrolled = len(transcript) + 1 - len(shown)
+        scrolled = len(transcript) + len(screen.below) + 1 - len(shown)
         cells = run.screen()
         blinking = {(r + 1 + scrolled, c + 1) for r, row in enumerate(cells[:height])
                     for c, cell in enumerate(row) if cell.blink and cell.char != " "}
