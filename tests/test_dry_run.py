@@ -8,8 +8,8 @@ import shutil
 import subprocess
 import unittest
 
-from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, DirectoryTestCase, fingerprint,
-                         identities, plain_environment, require_tools)
+from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, SANITIZER_EXIT, DirectoryTestCase,
+                         fingerprint, identities, plain_environment, require_tools)
 
 
 def run_as_nobody(*command, cwd):
@@ -86,10 +86,11 @@ class DryRunTest(DirectoryTestCase):
         self.make_files("A.TXT", "B.TXT", "XB.TXT")
         trace = os.path.join(self.new_directory(), "trace")
         calls = "rename,renameat,renameat2,link,linkat,unlink,unlinkat,rmdir,mkdir,open,openat"
+        # LeakSanitizer cannot work under a tracer.
         result = subprocess.run(["strace", "-f", "-o", trace, "-e", f"trace={calls}", BINARY,
                                  "*.TXT", "X", "FRONT", "--dry-run"], cwd=self.directory,
-                                capture_output=True, text=True, env=plain_environment(),
-                                timeout=60)
+                                capture_output=True, text=True, timeout=60,
+                                env=plain_environment({"ASAN_OPTIONS": f"detect_leaks=0:{SANITIZER_EXIT}"}))
         self.assertEqual(1, result.returncode, result.stderr)
         with open(trace) as f:
             traced = f.read()

@@ -108,6 +108,9 @@ std::string TerminalOutput::LastBytes() {
 
 void TerminalOutput::Finish() {
   PrepareLastWrite();
+  // The terminal itself echoes Ctrl-C or Ctrl-\ wherever its cursor stood,
+  // perhaps over the screen: a run a signal ends is drawn whole.
+  if (PendingStopSignal() != 0) renderer_ = TerminalRenderer(rows_);
   // A resize or a continue while the last screen is written has it written
   // again, whole.
   bool shown = false;
