@@ -1,18 +1,32 @@
 # Installation under the prefix and the Debian package built from it by
-# `cpack -G DEB`.
+# `cpack -G DEB`: the program, its manual page and bash completion, and the
+# copyright and changelog a distribution asks for.
 include(GNUInstallDirs)
 
 install(TARGETS tarvine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped as Debian strips: symbols and the compiler's notes go.
+install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded --remove-section=.comment
+                              --remove-section=.note
+                              \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarvine
+                              COMMAND_ERROR_IS_FATAL ANY)")
 
-# Debian ships manual pages compressed; -n keeps the archive free of a time
-# stamp, so the same page always gives the same package.
+# Debian ships manual pages and changelogs compressed; -n keeps the archive
+# free of a time stamp, so the same source always gives the same package.
+function(tarvine_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
 set(manual_page ${CMAKE_CURRENT_BINARY_DIR}/tarvine.1.gz)
-add_custom_command(OUTPUT ${manual_page}
-  COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/man/tarvine.1 > ${manual_page}
-  DEPENDS man/tarvine.1
-  VERBATIM)
-add_custom_target(manual_page ALL DEPENDS ${manual_page})
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+tarvine_gzip(man/tarvine.1 ${manual_page})
+tarvine_gzip(packaging/changelog ${changelog})
+add_custom_target(compressed_documents ALL DEPENDS ${manual_page} ${changelog})
+
 install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES completion/tarvine DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME tarvine)
 set(CPACK_PACKAGE_VENDOR "Tarvine developers")
@@ -25,7 +39,6 @@ matches a DOS-style 8.3 mask: it puts a text in front of each base name, at a\n\
 position in it or at its end, or gives each a zero-padded running number.\n\
 Every new name is checked before any file is touched, and no file is ever\n\
 replaced.")
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
