@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a renamer must do: read the current directory and rename every
 // entry to "X" + its name without replacing anything. The benchmark measures
 // the program against this. With --sorted it renames in ascending order of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Renames 3000 files in a fresh temporary directory with Tarvine and with a
 minimal baseline (readdir plus renameat2 in a loop), alternating the two, and
 prints the median ratio of their times: once with plain output, once drawing

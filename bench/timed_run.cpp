@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a command and appends its wall time (seconds), peak resident memory
 // (KiB) and exit code to a file. Built static and small: the child's peak
 // memory includes what it had before the exec, which here is next to

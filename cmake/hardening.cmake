@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Hardening as Debian builds its packages: position-independent executables,
 # full RELRO with immediate binding, fortified libc calls and the strong stack
 # protector. The sanitizer and fuzz builds instrument the code themselves.

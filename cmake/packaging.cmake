@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation under the prefix and the Debian package built from it by
 # `cpack -G DEB`: the program, its manual page and bash completion, and the
 # copyright and changelog a distribution asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number conversions against independent references: std::from_chars
 // for decimal integers, strtod for decimal reals, and the form of every
 // whole number RealToText writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any console work, rendered frame by frame for a terminal of 25 or 24 rows:
 // the renderer never moves or writes outside the terminal, and a terminal
 // fed its output shows the console after every frame.

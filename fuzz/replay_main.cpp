@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without libFuzzer (a GCC build), each fuzz target is a program that runs
 // every input file of the folders or files it is given once: the committed
 // corpus becomes a regression test of the normal builds.

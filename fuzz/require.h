@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a fuzz target demands of the code it drives. A broken demand names
 // itself and aborts, which the fuzzer reports as a crash and keeps the input.
 // (A macro for the line number: clang 14 has no std::source_location.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole run on the fake platform with a fuzzed command line and a fuzzed
 // directory. The input is text: the first line holds the command words, each
 // further line names an entry, and a line "!NAME CODE" makes the directory

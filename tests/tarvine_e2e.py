@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Helpers for the end-to-end tests: the built binary, temporary directories
 of files and what their entries are, and a private tmux server with a pane
 whose screen, colours, cursor and exit status are read back."""

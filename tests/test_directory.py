@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The built program on real temporary directories."""
 
 import unittest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The documentation shows what the program does: README's screens are the
 program's own plain output, and each example of README's mode table and of
 the manual page does what it says."""

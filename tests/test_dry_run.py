@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The options and the dry run, end to end: a dry run on one copy of a
 directory and the real run on another must agree on the screen, on every
 entry's fate and on the exit code, and the dry run's copy must be exactly

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The built program on file systems that refuse it something: a read-only
 mount (code 150 for each rename; needs root for a private mount namespace)
 and a FUSE mount without RENAME_NOREPLACE (bindfs), where files move by a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Hostile input, end to end: command words with paths, wildcards, control
 characters, bytes above 127 and sheer size, in a directory of names the
 program cannot see, links into a directory beside it, and unreadable

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Stop signals in the middle of a run of 3000 files, end to end: Ctrl-C,
 SIGTERM, SIGHUP and SIGQUIT at points spread over the whole run, through a
 pipe and in a terminal. The program ends by that signal (or, after its last

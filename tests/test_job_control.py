@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A live screen under job control, a resize and held output, in tmux: the
 run of 3000 files is held mid-way by Ctrl-S (the terminal stops taking its
 output, so the program blocks at its next write), then suspended, resized

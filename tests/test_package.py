@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a user installs: `cmake --install` under a prefix, the manual page
 and the bash completion, the Debian package that cpack builds from the same
 install rules (lintian-clean and hardened), and the program built alone on

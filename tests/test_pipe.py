@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The program through a pipe: the final screen as plain text."""
 
 import os

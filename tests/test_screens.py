@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Every screen of the program in a real terminal (tmux), at 80x25 and at
 80x24: its text cell by cell against the plain transcript of the same run,
 the colours of chosen cells, blinking exactly where it belongs, and a usable

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A soak against the real file services: thousands of runs of the built
 program with random command words on random directories (names of every
 case, names it cannot see, directories, links, collisions). After each run

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Terminals of every kind: tmux panes of other sizes, a dumb terminal,
 monochrome, and the counters of a long run as the pane shows them."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and checking the command line: mask, text to add, mode word, and
 // for INSERT the position, for NEW the start number. The first check that
 // fails shows the help screen, which ends the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parsers walk the text with a small cursor and give up (returning
 // std::nullopt) at the first character that does not belong where it
 // stands. RealToText works on the exact decimal expansion of the double, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between texts and numbers. None of them fails: a text that is
 // not a number in the accepted syntax gives 0, and it is for the caller to
 // decide what a 0 means.

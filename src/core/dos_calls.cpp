@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/dos_calls.h"
 
 #include "core/halt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's calls of the DOS directory search, and the check that ends
 // the run when a signal has asked for it. A search call is checked as soon
 // as it returns; the renaming pass checks once a rename's result is on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run as a whole: console start-up, command line, scan, sort, the
 // passes of the selected mode, and the exit sequence.
 #ifndef TARVINE_CORE_DRIVER_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/halt.h"
 
 namespace tarvine {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending the run. Halt is the one way out of the program's routines: it
 // unwinds to RunProgram, which shows the final screen and hands the result
 // to main, the only place that ends the process.

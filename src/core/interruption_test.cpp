@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stop signal at every step of a run: before the scan, during it, the
 // sort, validation, each rename, and after the last. The run must end at the
 // first check that follows the signal (after each search call, and after

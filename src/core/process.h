@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as the Linux command: its options, the run on the real
 // platform, what is reported once the screen is shown, and the exit status.
 #ifndef TARVINE_CORE_PROCESS_H_

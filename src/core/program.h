@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of one run. The program is a set of plain routines over what it
 // calls its globals; here they are the fields of one Program, named as the
 // program names them and zeroed when the run starts, so every run (and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a run tells the user once its final screen stands and the terminal is
 // restored: why each refused rename was refused, and for a dry run what would
 // become of each entry. Names are written as the screen shows them, so no

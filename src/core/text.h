@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded texts: every text of the program has a fixed capacity of 1 to 255
 // characters. Assigning a longer text keeps its first `Capacity` characters
 // and drops the rest without notice; a concatenation is built in a text of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of matched names: up to 3000 entries of at most 12 characters,
 // numbered from 1 like the program counts them.
 #ifndef TARVINE_FILES_NAME_TABLE_H_

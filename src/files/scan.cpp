@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/scan.h"
 
 #include "core/dos_calls.h"

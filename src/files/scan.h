@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filling the name table from the current directory.
 #ifndef TARVINE_FILES_SCAN_H_
 #define TARVINE_FILES_SCAN_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runs still to be sorted wait on a stack of index pairs: each
 // partition puts its right-hand run there and goes on with the left-hand
 // one. Runs on the stack never overlap, so FileCount pairs always suffice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sorting the name table in place into ascending order of unsigned bytes,
 // which is the order of validation, renaming and numbering.
 #ifndef TARVINE_FILES_SORT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/sort.h"
 
 #include <gtest/gtest.h>

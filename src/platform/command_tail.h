@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS command tail: the program's arguments joined with one blank each,
 // then split into words at every character of code 32 or less. There is no
 // quoting, so a tab inside one argument separates two words.

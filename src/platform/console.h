@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: an 80x25 grid of cells, each a code page 437 byte and a DOS
 // attribute, with a cursor (column, row, shape) and the text attribute that
 // every write and clear uses. It is plain data and the one truth about the

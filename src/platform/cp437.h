@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyphs of code page 437 as the IBM PC screen shows them, so that
 // control codes in cells (such as the heart of code 3) still draw a glyph.
 #ifndef TARVINE_PLATFORM_CP437_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS error codes as the file services report them. Any code can occur (a
 // critical error is 150 plus its number); these are the ones the program
 // and its platform name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS file services the program uses: a directory search by wildcard
 // mask, and rename. Failures are DOS error codes, returned as values.
 #ifndef TARVINE_PLATFORM_DOS_FILES_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names and masks as DOS sees them. A name exists for the program only if
 // it is a valid 8.3 name; a mask matches by the DOS wildcard rules on
 // blank-padded 8 + 3 fields, without regard to case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a failed Linux call shows to the program: as the DOS error code that
 // DOS gives for the same trouble.
 #ifndef TARVINE_PLATFORM_ERRNO_TO_DOS_H_

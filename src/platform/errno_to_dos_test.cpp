@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/errno_to_dos.h"
 
 #include <gtest/gtest.h>

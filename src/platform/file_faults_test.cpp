@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults of the real file services, met by the real LinuxDirectory on a real
 // directory: each errno a rename can fail with gives its DOS code, a whole
 // run goes on past the refused rename, and nothing is replaced. Some faults

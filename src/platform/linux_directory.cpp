@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/linux_directory.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS file services on the current Linux directory. Only entries with
 // valid 8.3 names exist for the program; "." and ".." never do. A search
 // reads the directory once, in the kernel's order. Rename never replaces an

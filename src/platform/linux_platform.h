@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform: the console shown on standard output, the current
 // directory, the video mode from the environment, and the stop signals.
 #ifndef TARVINE_PLATFORM_LINUX_PLATFORM_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names of a directory as DOS compares them, ignoring case: which entry
 // holds a name. On Linux two entries can differ only in case, so a folded
 // name can have several holders, and renaming one leaves the name taken.

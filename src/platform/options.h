@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options a Linux user expects on top of the program's own command line:
 // the whole words --dry-run, --help and --version, wherever they stand, are
 // taken out before the command tail is formed, so the other words are read

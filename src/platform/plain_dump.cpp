@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/plain_dump.h"
 
 #include "platform/cp437.h"

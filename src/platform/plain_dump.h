@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as plain UTF-8 text, for output that is not a terminal: rows 1
 // to the last row that is not blank, each without its trailing blanks and
 // ended by a line feed. No escape sequences; colours are not shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/plain_dump.h"
 
 #include <gtest/gtest.h>

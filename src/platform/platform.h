@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the program takes from its platform. The program's routines
 // talk only to this interface; main builds the Linux side and tests build
 // a fake one.

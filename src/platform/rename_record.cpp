@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/rename_record.h"
 
 #include <cerrno>

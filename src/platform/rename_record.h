@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What became of each rename the program asked for, in the platform's own
 // terms: the program's routines see only the DOS code, while the user is
 // told the reason in plain words once the run is over.

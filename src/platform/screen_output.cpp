@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/screen_output.h"
 
 #include <sys/ioctl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the console shows on Linux: live on a terminal, or as a plain text
 // dump of the final screen for any other standard output.
 #ifndef TARVINE_PLATFORM_SCREEN_OUTPUT_H_

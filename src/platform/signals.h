@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals the program acts on. Every handler only notes its signal, and
 // none restarts the call it interrupts, so a write that the terminal holds
 // back (Ctrl-S) gives way to the signal; the program acts on what was noted

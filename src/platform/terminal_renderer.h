@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns console frames into the bytes that bring a terminal from the last
 // frame it was sent to the next one. It keeps a shadow of what the terminal
 // shows and sends only cells that look different, an SGR sequence only when

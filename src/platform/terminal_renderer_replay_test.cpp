@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays what the renderer sends on a terminal model and checks that the
 // terminal then shows the console: every glyph in place, every glyph in its
 // colours. Random console work between frames reaches the renderer's corners

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal_renderer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rename/add_text.h"
 
 #include <cassert>

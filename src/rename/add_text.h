@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FRONT, INSERT and END: AddText goes in front of each base name, at
 // position InsertPos of it, or after it. Extensions never change.
 #ifndef TARVINE_RENAME_ADD_TEXT_H_

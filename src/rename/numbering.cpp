@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rename/numbering.h"
 
 #include "core/conversions.h"

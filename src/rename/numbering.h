@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NEW: each base name becomes AddText and a running number from
 // StartNumber, with zeros between them to make 8 characters.
 #ifndef TARVINE_RENAME_NUMBERING_H_

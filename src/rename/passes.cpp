@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rename/passes.h"
 
 #include "core/dos_calls.h"

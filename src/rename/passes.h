@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two passes that every mode makes over the sorted table: a validation
 // pass that builds every new base name and ends the run at the first one
 // longer than 8 characters, before any file is touched; then a renaming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rename/plan.h"
 
 #include "rename/add_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry's new name as the passes build it, without stopping at an
 // over-long one: what a dry run shows when the run stops on a name too long.
 #ifndef TARVINE_RENAME_PLAN_H_

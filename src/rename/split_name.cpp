@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rename/split_name.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The split of a name into base name and extension at its first full stop.
 #ifndef TARVINE_RENAME_SPLIT_NAME_H_
 #define TARVINE_RENAME_SPLIT_NAME_H_

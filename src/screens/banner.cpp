@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Only the top row is placed by its row number; the other three follow from
 // the line ends, so each row relies on WriteLine moving to the next one.
 #include "screens/banner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The boxed banner under the progress screen and at the foot of every help
 // and error screen: four rows, columns 18 to 63.
 #ifndef TARVINE_SCREENS_BANNER_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/banner.h"
 
 #include <gtest/gtest.h>

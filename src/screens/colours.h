@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour numbers the screens use: 0-15 are the text colours, and a
 // colour of 16 or more shows (colour & 15) blinking.
 #ifndef TARVINE_SCREENS_COLOURS_H_

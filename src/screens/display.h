@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display kind and the text cursor. The run hides the cursor from
 // start-up to its end, and every end puts back the normal cursor shape of
 // the display kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/help_screen.h"
 
 #include "screens/options_summary.h"

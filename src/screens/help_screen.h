@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help page: the program's answer to every bad command line and to a
 // mask that leaves nothing to rename.
 #ifndef TARVINE_SCREENS_HELP_SCREEN_H_

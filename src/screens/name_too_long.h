@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen for a new base name longer than 8 characters: the name with a
 // ruler of digits under its base name, and the assurance that nothing was
 // renamed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/name_too_long.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/options_summary.h"
 
 #include "core/conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common end of every help and error screen: the command line as the
 // program understood it, with the field that caused the stop blinking; a
 // warning when the mode is missing; the banner; the console restored.

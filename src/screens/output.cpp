@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/output.h"
 
 namespace tarvine {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output routines: every text the program shows goes through them, and
 // they are the only writers of colour. On a monochrome display they write
 // the same characters at the same places and leave the attribute alone.

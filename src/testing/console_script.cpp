@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testing/console_script.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console work read from bytes, for tests that throw arbitrary work at the
 // console and its renderers: random bytes from a test, or a fuzzer's input.
 #ifndef TARVINE_TESTING_CONSOLE_SCRIPT_H_

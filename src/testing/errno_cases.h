@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The errnos a rename can fail with, each with the DOS code the program
 // must see for it: one table for the tests of the mapping and of the runs.
 #ifndef TARVINE_TESTING_ERRNO_CASES_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An in-memory directory for tests: entries in a chosen order, DOS's rules
 // for names, masks and renames, a log of every call, and failures on demand.
 #ifndef TARVINE_TESTING_FAKE_DIRECTORY_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform for tests: the console in memory, a fake directory, a chosen
 // video mode, and a stop signal that arrives at a chosen step of the run.
 #ifndef TARVINE_TESTING_FAKE_PLATFORM_H_

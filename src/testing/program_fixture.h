@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Program on a fake platform, for tests of single routines.
 #ifndef TARVINE_TESTING_PROGRAM_FIXTURE_H_
 #define TARVINE_TESTING_PROGRAM_FIXTURE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform of the real current directory with the console in memory, so a
 // test can run the whole program on real files and read its screen.
 #ifndef TARVINE_TESTING_REAL_DIRECTORY_PLATFORM_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a console back in tests: rows as text, cells by colour.
 #ifndef TARVINE_TESTING_SCREEN_TEXT_H_
 #define TARVINE_TESTING_SCREEN_TEXT_H_

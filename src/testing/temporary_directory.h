@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for tests on real files: each test works in a fresh temporary
 // directory as its current one, removed afterwards.
 #ifndef TARVINE_TESTING_TEMPORARY_DIRECTORY_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "testing/terminal_model.h"
 
 #include "platform/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Just enough of a VT100 for what the terminal renderer sends: cursor
 // position, erase display, SGR and cursor visibility, and UTF-8 glyphs with
 // a pending wrap at the last column. It notes, rather than follows, any
