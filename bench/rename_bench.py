@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
-"""Renames 3000 files in a fresh temporary directory with Tarvine and with a
-minimal baseline (readdir plus renameat2 in a loop), alternating the two, and
-prints the median ratio of their times: once with plain output, once drawing
-live in an 80x25 tmux pane. Also prints Tarvine's peak memory, and its ratio
-against the baseline renaming in sorted order, as Tarvine must, which tells
-the file system's cost of that order apart from the program's own."""
+"""Measures Tarvine against the floor of the same work: a C program that
+reads the directory and renames the matching files in ascending order (the
+order Tarvine must keep), or for a run that renames nothing, a bare read of
+the directory. Each row runs the two alternately, each in a directory of its
+own that is put back between rounds, and prints their median times, the
+median of the per-round ratios and Tarvine's peak memory, with the targets.
+Exits with 1 when a row misses a target."""
 
 import argparse
 import os
@@ -15,15 +16,51 @@ import sys
 import tempfile
 import time
 
-FILES = 3000
+TMPFS = "/dev/shm"
 
 
-def fresh_directory(root):
-    directory = tempfile.mkdtemp(dir=root)
-    for i in range(FILES):
-        with open(os.path.join(directory, f"F{i}.DAT"), "w"):
-            pass
-    return directory
+class Row:
+    def __init__(self, label, file_system, matches, others, floor, code, ratio, peak_mib=None,
+                 live=False):
+        self.label, self.file_system = label, file_system
+        self.matches, self.others = matches, others
+        self.floor, self.code = floor, code
+        self.ratio, self.peak_mib, self.live = ratio, peak_mib, live
+
+    def renames(self):
+        return self.floor[0] == "rename"
+
+
+ROWS = [
+    Row("10 files", "ext4", 10, 0, ["rename", ".DAT"], 0, 1.25),
+    Row("3000 files", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.05),
+    Row("3000 files", "tmpfs", 3000, 0, ["rename", ".DAT"], 0, 1.05),
+    Row("3000 files, drawn live in tmux", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.25,
+        live=True),
+    Row("3000 matches among 100000 others", "ext4", 3000, 100000, ["rename", ".DAT"], 0, 1.10,
+        4),
+    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, ["rename", ".DAT"], 0, 1.10,
+        4),
+    Row("100000 matches, refused", "ext4", 100000, 0, ["read"], 3, 1.20),
+    Row("100000 matches, refused", "tmpfs", 100000, 0, ["read"], 3, 1.20),
+]
+
+
+def fill(directory, row):
+    for i in range(row.matches):
+        open(os.path.join(directory, f"F{i}.DAT"), "w").close()
+    for i in range(row.others):
+        open(os.path.join(directory, f"O{i}.OTH"), "w").close()
+
+
+def check_and_put_back(directory, row, who):
+    """Checks what a run did, and undoes its renames for the next round."""
+    renamed = [name for name in os.listdir(directory) if name.startswith("X")]
+    expected = row.matches if row.renames() else 0
+    if len(renamed) != expected:
+        raise RuntimeError(f"{who} renamed {len(renamed)} of {expected} files ({row.label})")
+    for name in renamed:
+        os.rename(os.path.join(directory, name), os.path.join(directory, name[1:]))
 
 
 def read_result(path):
@@ -41,7 +78,8 @@ class PlainRunner:
 
     def run(self, directory, command, result_file):
         subprocess.run([self.timer, result_file] + command, cwd=directory,
-                       stdout=subprocess.DEVNULL, env=dict(os.environ, TERM="xterm"), check=True)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       env=dict(os.environ, TERM="xterm"), check=True)
 
 
 class TmuxRunner:
@@ -72,71 +110,82 @@ class TmuxRunner:
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
 
 
-def measure(runner, root, program, baseline, rounds):
-    program_times, baseline_times, ratios, peaks = [], [], [], []
-    for round_number in range(rounds):
-        # Alternate which goes first, so neither always meets a warmer cache.
-        order = [("program", program), ("baseline", baseline)]
-        if round_number % 2:
-            order.reverse()
-        times = {}
-        for name, command in order:
-            directory = fresh_directory(root)
-            result_file = os.path.join(root, f"{name}.result")
-            runner.run(directory, command, result_file)
-            elapsed, peak_kib, code = read_result(result_file)
-            if code != 0:
-                raise RuntimeError(f"{name} exited with {code}")
-            if len(os.listdir(directory)) != FILES or not all(
-                    n.startswith("X") for n in os.listdir(directory)):
-                raise RuntimeError(f"{name} did not rename every file")
-            shutil.rmtree(directory)
-            times[name] = elapsed
-            if name == "program":
-                peaks.append(peak_kib)
-        program_times.append(times["program"])
-        baseline_times.append(times["baseline"])
-        ratios.append(times["program"] / times["baseline"])
-    return program_times, baseline_times, ratios, peaks
-
-
-def report(label, program_times, baseline_times, ratios, peaks, target):
-    median_ratio = statistics.median(ratios)
-    print(f"{label}: tarvine median {statistics.median(program_times) * 1000:.1f} ms, "
-          f"baseline median {statistics.median(baseline_times) * 1000:.1f} ms, "
-          f"median ratio {median_ratio:.3f} (target at most {target:.2f}), "
-          f"peak memory {max(peaks) / 1024:.1f} MiB (target at most 8)")
-    return median_ratio <= target and max(peaks) <= 8 * 1024
+def measure(row, runner, roots, commands, rounds):
+    """Median times of Tarvine and the floor, the median ratio and the peak."""
+    root = roots[row.file_system]
+    directories = {}
+    for who in commands:
+        directories[who] = tempfile.mkdtemp(dir=root)
+        fill(directories[who], row)
+    times = {who: [] for who in commands}
+    ratios, peaks = [], []
+    try:
+        for round_number in range(rounds):
+            # Alternate which goes first, so neither always meets a warmer cache.
+            order = list(commands) if round_number % 2 == 0 else list(reversed(commands))
+            taken = {}
+            for who in order:
+                result_file = os.path.join(root, f"{who}.result")
+                runner.run(directories[who], commands[who], result_file)
+                elapsed, peak_kib, code = read_result(result_file)
+                expected = row.code if who == "tarvine" else 0
+                if code != expected:
+                    raise RuntimeError(f"{who} exited with {code} ({row.label})")
+                check_and_put_back(directories[who], row, who)
+                taken[who] = elapsed
+                if who == "tarvine":
+                    peaks.append(peak_kib / 1024)
+            for who in commands:
+                times[who].append(taken[who])
+            ratios.append(taken["tarvine"] / taken["floor"])
+    finally:
+        for directory in directories.values():
+            shutil.rmtree(directory, ignore_errors=True)
+    return (statistics.median(times["tarvine"]), statistics.median(times["floor"]),
+            statistics.median(ratios), max(peaks))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True)
-    parser.add_argument("--baseline", required=True)
+    parser.add_argument("--floor", required=True)
     parser.add_argument("--timer", required=True, help="the timed_run program")
     parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--root", default=None,
-                        help="where to make the temporary directories (default: the system's)")
+                        help="where to make the ext4 directories (default: the system's)")
+    parser.add_argument("--only", default=None, help="run only the rows whose label holds this")
     args = parser.parse_args()
     program = [os.path.abspath(args.program), "*.DAT", "X", "FRONT"]
-    baseline = [os.path.abspath(args.baseline)]
-    sorted_baseline = baseline + ["--sorted"]
+    floor = os.path.abspath(args.floor)
     timer = os.path.abspath(args.timer)
 
-    root = tempfile.mkdtemp(prefix="tarvine-bench-", dir=args.root)
+    roots = {"ext4": tempfile.mkdtemp(prefix="tarvine-bench-", dir=args.root)}
+    if os.path.isdir(TMPFS):
+        roots["tmpfs"] = tempfile.mkdtemp(prefix="tarvine-bench-", dir=TMPFS)
+    plain, tmux = PlainRunner(timer), None
+    ok = True
+    print(f"{'work':<36} {'fs':<6} {'tarvine':>9} {'floor':>9} {'ratio':>6} {'target':>6} "
+          f"{'peak':>9} {'target':>7}")
     try:
-        plain = PlainRunner(timer)
-        ok = report("plain", *measure(plain, root, program, baseline, args.rounds), 1.10)
-        _, _, sorted_ratios, _ = measure(plain, root, program, sorted_baseline, args.rounds)
-        print(f"plain, against the baseline in sorted order: median ratio "
-              f"{statistics.median(sorted_ratios):.3f}")
-        tmux = TmuxRunner(root, timer)
-        try:
-            ok &= report("live ", *measure(tmux, root, program, baseline, args.rounds), 1.25)
-        finally:
-            tmux.close()
+        for row in ROWS:
+            if row.file_system not in roots or (args.only and args.only not in row.label):
+                continue
+            if row.live and tmux is None:
+                tmux = TmuxRunner(roots["ext4"], timer)
+            commands = {"tarvine": program, "floor": [floor, *row.floor]}
+            tarvine_time, floor_time, ratio, peak = measure(
+                row, tmux if row.live else plain, roots, commands, args.rounds)
+            met = ratio <= row.ratio and (row.peak_mib is None or peak <= row.peak_mib)
+            ok &= met
+            peak_target = f"{row.peak_mib} MiB" if row.peak_mib else ""
+            print(f"{row.label:<36} {row.file_system:<6} {tarvine_time * 1000:>6.2f} ms "
+                  f"{floor_time * 1000:>6.2f} ms {ratio:>6.3f} {row.ratio:>6.2f} "
+                  f"{peak:>5.1f} MiB {peak_target:>7}{'' if met else '  missed'}", flush=True)
     finally:
-        shutil.rmtree(root, ignore_errors=True)
+        if tmux is not None:
+            tmux.close()
+        for root in roots.values():
+            shutil.rmtree(root, ignore_errors=True)
     return 0 if ok else 1
 
 
