@@ -2,68 +2,103 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 
 namespace tarvine {
 namespace {
 
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
+constexpr std::uint8_t kLowerBit = 0x80;
+constexpr std::uint8_t kNoCharacter = 0x7F;  // in a mask: matches no name
 
-// Every directory entry is checked, so the test is one table look-up.
-constexpr std::array<bool, 256> kNameChars = [] {
-  std::array<bool, 256> table{};
-  constexpr std::string_view kAllowed =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&'()-@^_`{}~";
-  for (const char c : kAllowed) table[static_cast<unsigned char>(c)] = true;
-  return table;
+// The characters of names, numbered from 1 in this order.
+constexpr std::string_view kCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$%&'()-@^_`{}~";
+static_assert(kCharacters.size() == kNameCharacters);
+
+// Each byte's number, with kLowerBit for a lower-case letter; 0 for a byte
+// no name may hold, the full stop included.
+constexpr std::array<std::uint8_t, 256> kCodes = [] {
+  std::array<std::uint8_t, 256> codes{};
+  for (std::size_t i = 0; i < kCharacters.size(); ++i) {
+    const auto c = static_cast<unsigned char>(kCharacters[i]);
+    const auto number = static_cast<std::uint8_t>(i + 1);
+    codes[c] = number;
+    if (c >= 'A' && c <= 'Z') codes[c + ('a' - 'A')] = number | kLowerBit;
+  }
+  return codes;
 }();
 
-bool IsNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
+bool IsNameChar(char c) { return kCodes[static_cast<unsigned char>(c)] != 0; }
 
 bool IsWildcard(char c) { return c == '*' || c == '?'; }
 
-// A name or mask as its two fields, cut to their lengths and padded with
-// blanks: the base in 0-7, the extension in 8-10.
-std::array<char, kBaseLength + kExtensionLength> PaddedFields(std::string_view text) {
-  std::array<char, kBaseLength + kExtensionLength> fields;
-  fields.fill(' ');
-  const std::size_t stop = text.find('.');
-  const std::string_view base = text.substr(0, stop);
-  std::copy_n(base.begin(), std::min(base.size(), kBaseLength), fields.begin());
-  if (stop != std::string_view::npos) {
-    const std::string_view extension = text.substr(stop + 1);
-    std::copy_n(extension.begin(), std::min(extension.size(), kExtensionLength),
-                fields.begin() + kBaseLength);
+// Parses `length` characters of `text` into fields from `first` on; false
+// if any of them may not stand in a name.
+bool ParseField(const char* text, std::size_t length, std::size_t first, DosNameFields& fields) {
+  unsigned invalid = 0;
+  unsigned lower = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned code = kCodes[static_cast<unsigned char>(text[i])];
+    invalid |= code - 1;  // wraps to bit 31 for 0 alone
+    fields.chars[first + i] = static_cast<std::uint8_t>(code & ~unsigned{kLowerBit});
+    lower |= (code >> 7) << (first + i);
   }
-  return fields;
+  fields.lower = static_cast<std::uint16_t>(fields.lower | lower);
+  return (invalid >> 31) == 0;
 }
 
-// Compares the `length` characters of one field.
-bool FieldMatches(const char* mask, const char* name, std::size_t length) {
+// One field of a mask into `chars`, with `care` set for each character a
+// name must match: a character matches itself in either case, "?" any
+// character, and "*" the rest of the field.
+void ParseMaskField(std::string_view text, std::size_t length, std::uint8_t* chars,
+                    std::uint8_t* care) {
   for (std::size_t i = 0; i < length; ++i) {
-    if (mask[i] == '*') return true;
-    if (mask[i] != '?' && UpperChar(mask[i]) != UpperChar(name[i])) return false;
+    if (i < text.size() && text[i] == '*') return;
+    if (i < text.size() && text[i] == '?') continue;
+    care[i] = 0xFF;
+    if (i < text.size()) {
+      const std::uint8_t code = kCodes[static_cast<unsigned char>(text[i])];
+      chars[i] = code == 0 ? kNoCharacter : code & static_cast<std::uint8_t>(~kLowerBit);
+    }
   }
-  return true;
+}
+
+template <typename Word>
+Word LoadWord(const std::uint8_t* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
 }
 
 }  // namespace
 
-bool IsValidDosName(std::string_view name) {
-  std::size_t base = 0;
-  while (base < name.size() && name[base] != '.') {
-    if (!IsNameChar(name[base])) return false;
-    ++base;
+std::optional<DosNameFields> ParseDosName(std::string_view name) {
+  const std::size_t stop = std::min(name.find('.'), name.size());
+  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
+  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return std::nullopt;
+  if (stop < name.size() && extension == 0) return std::nullopt;
+  DosNameFields fields{};
+  // A second full stop in the extension is a character no name may hold.
+  if (!ParseField(name.data(), stop, 0, fields) ||
+      !ParseField(name.data() + stop + 1, extension, kBaseLength, fields)) {
+    return std::nullopt;
   }
-  if (base == 0 || base > kBaseLength) return false;
-  if (base == name.size()) return true;
-  const std::size_t extension = name.size() - base - 1;
-  if (extension == 0 || extension > kExtensionLength) return false;
-  for (std::size_t i = base + 1; i < name.size(); ++i) {
-    if (!IsNameChar(name[i])) return false;
+  return fields;
+}
+
+Text<12> NameFromFields(const DosNameFields& fields) {
+  std::array<char, 12> name;
+  std::size_t length = 0;
+  for (std::size_t field = 0; field < kNameFields; ++field) {
+    const std::uint8_t number = fields.chars[field];
+    if (number == 0) continue;
+    if (field == kBaseLength) name[length++] = '.';
+    char c = kCharacters[number - 1];
+    if ((fields.lower & (1u << field)) != 0) c = static_cast<char>(c + ('a' - 'A'));
+    name[length++] = c;
   }
-  return true;
+  return std::string_view(name.data(), length);
 }
 
 bool IsValidMask(std::string_view mask) {
@@ -73,13 +108,29 @@ bool IsValidMask(std::string_view mask) {
                      [](char c) { return c == '.' || IsNameChar(c) || IsWildcard(c); });
 }
 
-DosMask::DosMask(std::string_view mask) : fields_(PaddedFields(mask)) {}
+DosMask::DosMask(std::string_view mask) {
+  std::array<std::uint8_t, 12> chars{};
+  std::array<std::uint8_t, 12> care{};
+  const std::size_t stop = std::min(mask.find('.'), mask.size());
+  ParseMaskField(mask.substr(0, stop), kBaseLength, chars.data(), care.data());
+  const std::string_view extension = stop < mask.size() ? mask.substr(stop + 1) : "";
+  ParseMaskField(extension, kExtensionLength, chars.data() + kBaseLength,
+                 care.data() + kBaseLength);
+  base_ = LoadWord<std::uint64_t>(chars.data());
+  base_care_ = LoadWord<std::uint64_t>(care.data());
+  extension_ = LoadWord<std::uint32_t>(chars.data() + kBaseLength);
+  extension_care_ = LoadWord<std::uint32_t>(care.data() + kBaseLength);
+}
+
+bool DosMask::Matches(const DosNameFields& name) const {
+  const auto base = LoadWord<std::uint64_t>(name.chars.data());
+  const auto extension = LoadWord<std::uint32_t>(name.chars.data() + kBaseLength);
+  return ((base ^ base_) & base_care_) == 0 && ((extension ^ extension_) & extension_care_) == 0;
+}
 
 bool DosMask::Matches(std::string_view name) const {
-  const auto name_fields = PaddedFields(name);
-  return FieldMatches(fields_.data(), name_fields.data(), kBaseLength) &&
-         FieldMatches(fields_.data() + kBaseLength, name_fields.data() + kBaseLength,
-                      kExtensionLength);
+  const std::optional<DosNameFields> fields = ParseDosName(name);
+  return fields && Matches(*fields);
 }
 
 FoldedName FoldCase(std::string_view name) {
@@ -87,13 +138,6 @@ FoldedName FoldCase(std::string_view name) {
   const std::size_t length = std::min(name.size(), folded.size());
   for (std::size_t i = 0; i < length; ++i) folded[i] = UpperChar(name[i]);
   return std::string_view(folded.data(), length);
-}
-
-std::size_t FoldedNameHash::operator()(const FoldedName& name) const {
-  // FNV-1a: names are short, so a simple byte hash is cheapest.
-  std::size_t hash = 14695981039346656037u;
-  for (const char c : name.view()) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-  return hash;
 }
 
 }  // namespace tarvine

@@ -1,21 +1,42 @@
 // SPDX-License-Identifier: MIT
 // Names and masks as DOS sees them. A name exists for the program only if
 // it is a valid 8.3 name; a mask matches by the DOS wildcard rules on
-// blank-padded 8 + 3 fields, without regard to case.
+// blank-padded 8 + 3 fields, without regard to case. Every entry of a
+// directory meets these rules, so a name is parsed once into the form in
+// which DOS compares it, and both the mask and the index of names work on
+// that form.
 #ifndef TARVINE_PLATFORM_DOS_NAMES_H_
 #define TARVINE_PLATFORM_DOS_NAMES_H_
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/text.h"
 
 namespace tarvine {
 
+inline constexpr std::size_t kNameFields = 11;  // 8 of the base, 3 of the extension
+
+// A valid 8.3 name as DOS compares it: its eleven blank-padded fields, each
+// character folded to upper case and numbered from 1 to kNameCharacters (0
+// for the padding blank), and which of them were lower-case letters.
+struct DosNameFields {
+  std::array<std::uint8_t, 12> chars;  // the twelfth is 0, to fill two words
+  std::uint16_t lower;
+};
+inline constexpr std::uint8_t kNameCharacters = 52;
+
 // A base of 1 to 8 characters, optionally a full stop and an extension of 1
-// to 3, every character an ASCII letter, a digit or one of !#$%&'()-@^_`{}~.
-bool IsValidDosName(std::string_view name);
+// to 3, every character an ASCII letter, a digit or one of !#$%&'()-@^_`{}~;
+// nothing for any other name.
+std::optional<DosNameFields> ParseDosName(std::string_view name);
+inline bool IsValidDosName(std::string_view name) { return ParseDosName(name).has_value(); }
+
+// The name that `fields` were parsed from.
+Text<12> NameFromFields(const DosNameFields& fields);
 
 // What DOS accepts as a search mask: the characters of names and the
 // wildcards * and ?, at most one full stop, and not a leading one.
@@ -28,21 +49,23 @@ bool IsValidMask(std::string_view mask);
 class DosMask {
  public:
   explicit DosMask(std::string_view mask);
+  bool Matches(const DosNameFields& name) const;
+  // False for a name that is no valid 8.3 name.
   bool Matches(std::string_view name) const;
 
  private:
-  std::array<char, 11> fields_;
+  // The characters a name must have, in the base's word and the
+  // extension's, and which of their bytes count: a wildcard's do not.
+  std::uint64_t base_ = 0;
+  std::uint64_t base_care_ = 0;
+  std::uint32_t extension_ = 0;
+  std::uint32_t extension_care_ = 0;
 };
 
 // A valid 8.3 name with its ASCII letters upper-cased: the form in which DOS
 // compares names.
 using FoldedName = Text<12>;
 FoldedName FoldCase(std::string_view name);
-
-// A hash of folded names, for an index of a directory's names.
-struct FoldedNameHash {
-  std::size_t operator()(const FoldedName& name) const;
-};
 
 }  // namespace tarvine
 

@@ -45,13 +45,15 @@ TEST(DosNamesTest, MatchesByTheWildcardRulesOnPaddedFields) {
 }
 
 TEST(DosNamesTest, OnlyValid83NamesExist) {
-  for (const std::string_view name :
-       {"A", "README", "A.TXT", "ABCDEFGH.TXT", "a.b", "!#$%&'()", "-@^_`{}~.1", "1.23"}) {
+  for (const std::string_view name : {"A", "README", "A.TXT", "ABCDEFGH.TXT", "a.b", "!#$%&'()",
+                                      "-@^_`{}~.1", "1.23", "Mixed.Txt", "zZ9.x"}) {
     EXPECT_TRUE(IsValidDosName(name)) << "case " << name;
+    EXPECT_EQ(name, NameFromFields(*ParseDosName(name)).view()) << "case " << name;
   }
   for (const std::string_view name :
-       {"", ".", "..", ".profile", "ABCDEFGHI", "A.TXTX", "A.B.C", "A.", "A B", "A+B", "A*", "A?",
-        "A/B", "A\\B", "A:B", "\xc3\xa9", "A\x01"}) {
+       {"",      ".",    "..",        ".profile", "ABCDEFGHI", "A.TXTX",        "A.B.C", "A.",
+        "A B",   "A+B",  "A*",        "A?",       "A/B",       "A\\B",          "A:B",   "\xc3\xa9",
+        "A\x01", "A.B.", "ABCDEFGH.", "A..B",     "A.TX.",     "ABCDEFGH.TXT1", "\x80"}) {
     EXPECT_FALSE(IsValidDosName(name)) << "case " << name;
   }
 }

@@ -37,10 +37,6 @@ void RefuseForErrno(RenameRecord& record, int error) {
   }
 }
 
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { closedir(directory); }
-};
-
 }  // namespace
 
 int RenameNoReplace(const char* from, const char* to) {
@@ -53,42 +49,42 @@ int DryRename(const char* /*from*/, const char* /*to*/) {
   return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS);
 }
 
-int LinuxDirectory::ReadDirectory() {
-  const std::unique_ptr<DIR, DirectoryCloser> directory(opendir("."));
-  if (!directory) return errno;
-  names_.clear();
+int LinuxDirectory::OpenDirectory() {
   index_.Clear();
+  read_ = false;
+  directory_.reset(opendir("."));
+  return directory_ ? 0 : errno;
+}
+
+bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
+  if (!directory_) return false;
   errno = 0;
-  while (const dirent* entry = readdir(directory.get())) {
-    const std::string_view name = entry->d_name;
-    if (IsValidDosName(name)) {
-      names_.emplace_back(name);
-      index_.Add(name);
+  while (const dirent* entry = readdir(directory_.get())) {
+    const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
+    if (!name) continue;
+    index_.Add(*name);
+    if (mask_.Matches(*name)) {
+      record.name = std::string_view(entry->d_name);
+      return true;
     }
   }
-  if (errno != 0) return errno;
-  read_ = true;
-  return 0;
+  read_error_ = errno;
+  read_ = read_error_ == 0;
+  directory_.reset();
+  return false;
 }
 
 DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
-  read_error_ = ReadDirectory();
+  read_error_ = OpenDirectory();
   if (read_error_ != 0) return DosErrorFromErrno(read_error_);
   mask_ = DosMask(mask);
-  next_ = 0;
   return FindNext(record);
 }
 
 DosError LinuxDirectory::FindNext(SearchRecord& record) {
-  while (next_ < names_.size()) {
-    const std::string& name = names_[next_++];
-    if (mask_.Matches(name)) {
-      record.name = name;
-      return DosError::kNone;
-    }
-  }
-  return DosError::kNoMoreFiles;
+  if (ReadToNextMatch(record)) return DosError::kNone;
+  return read_error_ != 0 ? DosErrorFromErrno(read_error_) : DosError::kNoMoreFiles;
 }
 
 DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_name) {
@@ -98,7 +94,7 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
   Attempt(record);
   if (record.renamed()) {
     index_.Remove(record.old_name);
-    index_.Add(record.new_name);
+    index_.Add(*ParseDosName(record.new_name));  // valid, or it was refused
   }
   return record.code();
 }
@@ -106,12 +102,20 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
 void LinuxDirectory::Attempt(RenameRecord& record) {
   if (!IsValidDosName(record.old_name)) return Refuse(record, Refusal::kSystem, ENOENT);
   if (!IsValidDosName(record.new_name)) return Refuse(record, Refusal::kInvalidName);
+  // A name can be checked only against the whole directory.
   if (!read_) {
-    if (const int error = ReadDirectory(); error != 0)
-      return Refuse(record, Refusal::kSystem, error);
+    if (!directory_) {
+      if (const int error = OpenDirectory(); error != 0) {
+        return Refuse(record, Refusal::kSystem, error);
+      }
+    }
+    SearchRecord rest;
+    while (ReadToNextMatch(rest)) {
+    }
+    if (read_error_ != 0) return Refuse(record, Refusal::kSystem, read_error_);
   }
-  if (const std::string* holder = index_.Holder(record.new_name)) {
-    record.holder = *holder;
+  if (const std::optional<Text<12>> holder = index_.Holder(record.new_name)) {
+    record.holder = holder->view();
     return Refuse(record, Refusal::kTaken);
   }
   RenameWithoutReplacing(record);

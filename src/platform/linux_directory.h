@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The DOS file services on the current Linux directory. Only entries with
 // valid 8.3 names exist for the program; "." and ".." never do. A search
-// reads the directory once, in the kernel's order. Rename never replaces an
+// reads the directory once, in the kernel's order, as far as its next match
+// each time, so a run that stops early reads no further. Rename never replaces an
 // entry: it refuses a new name that any entry has ignoring case, checked
 // against an index of the directory's names kept current after each rename,
 // and the rename itself refuses to replace a name that another program has
@@ -9,9 +10,10 @@
 #ifndef TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 #define TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 
+#include <dirent.h>
 #include <unistd.h>
 
-#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,18 +56,25 @@ class LinuxDirectory : public DosFiles {
   int read_error() const { return read_error_; }
 
  private:
-  int ReadDirectory();
+  struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+  };
+
+  // Starts reading the directory afresh; an errno, or 0.
+  int OpenDirectory();
+  // Reads on to the next entry that matches, noting every valid name in
+  // the index on the way; false at the end, or on an error.
+  bool ReadToNextMatch(SearchRecord& record);
   void Attempt(RenameRecord& record);
   void RenameWithoutReplacing(RenameRecord& record);
   void RenameByLink(RenameRecord& record);
 
   RenameCalls calls_;
-  bool read_ = false;
+  std::unique_ptr<DIR, DirectoryCloser> directory_;  // while a read is under way
+  bool read_ = false;                                // to its end
   int read_error_ = 0;
-  std::vector<std::string> names_;  // valid names, in directory order
   NameIndex index_;
   DosMask mask_{""};
-  std::size_t next_ = 0;
   std::vector<RenameRecord> renames_;
 };
 

@@ -223,7 +223,7 @@ TEST_F(LinuxDirectoryTest, ADryRenameTouchesNothingAndKeepsTheIndexAsARenameWoul
   SearchRecord record;
   ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
   EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "C.TXT"));
-  EXPECT_EQ(DosError::kNone, files.Rename("B.TXT", "A.TXT"));        // freed by the first
+  EXPECT_EQ(DosError::kNone, files.Rename("B.TXT", "A.TXT"));          // freed by the first
   EXPECT_EQ(DosError::kAccessDenied, files.Rename("C.TXT", "a.txt"));  // taken by the second
   EXPECT_EQ("taken by A.TXT", RefusalReason(files.renames()[2]));
   EXPECT_EQ(before, Listing());

@@ -1,58 +1,99 @@
 // SPDX-License-Identifier: MIT
 #include "platform/name_index.h"
 
-#include <algorithm>
-#include <utility>
+#include <bit>
+#include <limits>
 
 namespace tarvine {
+namespace {
 
-void NameIndex::Clear() {
-  holders_.clear();
-  twins_.clear();
+constexpr std::uint64_t kRadix = kNameCharacters + 1;
+constexpr std::uint64_t kRemoved = std::numeric_limits<std::uint64_t>::max();
+constexpr std::size_t kFirstCapacity = 1024;
+
+// Never 0, as every name has a first character.
+std::uint64_t Folded(const DosNameFields& name) {
+  std::uint64_t folded = 0;
+  for (std::size_t field = kNameFields; field-- > 0;) folded = folded * kRadix + name.chars[field];
+  return folded;
 }
 
-void NameIndex::Add(std::string_view name) {
-  const FoldedName folded = FoldCase(name);
-  Holders& holders = holders_[folded];
-  if (holders.count++ == 0) {
-    holders.first = name;
-  } else if (name < holders.first) {
-    twins_.emplace(folded, std::exchange(holders.first, std::string(name)));
-  } else {
-    twins_.emplace(folded, name);
+DosNameFields Unfolded(std::uint64_t folded, std::uint16_t lower) {
+  DosNameFields name{{}, lower};
+  for (std::uint8_t& c : name.chars) {
+    c = static_cast<std::uint8_t>(folded % kRadix);
+    folded /= kRadix;
   }
+  return name;
+}
+
+}  // namespace
+
+std::size_t NameIndex::Home(std::uint64_t folded) const {
+  // Fibonacci hashing spreads the numbers of similar names apart.
+  const auto bits = static_cast<unsigned>(std::countr_zero(folded_.size()));
+  return static_cast<std::size_t>((folded * 0x9E3779B97F4A7C15u) >> (64 - bits));
+}
+
+void NameIndex::Clear() {
+  folded_.clear();
+  lower_.clear();
+  used_ = 0;
+}
+
+void NameIndex::Grow() {
+  std::vector<std::uint64_t> folded = std::move(folded_);
+  std::vector<std::uint16_t> lower = std::move(lower_);
+  const std::size_t capacity = folded.empty() ? kFirstCapacity : folded.size() * 2;
+  folded_.assign(capacity, 0);
+  lower_.assign(capacity, 0);
+  used_ = 0;
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    if (folded[i] == 0 || folded[i] == kRemoved) continue;
+    std::size_t slot = Home(folded[i]);
+    while (folded_[slot] != 0) slot = (slot + 1) & (capacity - 1);
+    folded_[slot] = folded[i];
+    lower_[slot] = lower[i];
+    ++used_;
+  }
+}
+
+void NameIndex::Add(const DosNameFields& name) {
+  // Seven eighths full at most: a check probes a few slots at worst.
+  if ((used_ + 1) * 8 > folded_.size() * 7) Grow();
+  const std::uint64_t folded = Folded(name);
+  std::size_t slot = Home(folded);
+  while (folded_[slot] != 0) slot = (slot + 1) & (folded_.size() - 1);
+  folded_[slot] = folded;
+  lower_[slot] = name.lower;
+  ++used_;
 }
 
 void NameIndex::Remove(std::string_view name) {
-  const FoldedName folded = FoldCase(name);
-  const auto found = holders_.find(folded);
-  if (found == holders_.end()) return;
-  Holders& holders = found->second;
-  if (holders.first == name) {
-    if (--holders.count == 0) {
-      holders_.erase(found);
-      return;
-    }
-    const auto [begin, end] = twins_.equal_range(folded);
-    const auto next = std::min_element(
-        begin, end, [](const auto& a, const auto& b) { return a.second < b.second; });
-    holders.first = std::move(next->second);
-    twins_.erase(next);
-    return;
-  }
-  const auto [begin, end] = twins_.equal_range(folded);
-  for (auto twin = begin; twin != end; ++twin) {
-    if (twin->second == name) {
-      twins_.erase(twin);
-      --holders.count;
+  const std::optional<DosNameFields> fields = ParseDosName(name);
+  if (folded_.empty() || !fields) return;
+  const std::uint64_t folded = Folded(*fields);
+  for (std::size_t slot = Home(folded); folded_[slot] != 0;
+       slot = (slot + 1) & (folded_.size() - 1)) {
+    if (folded_[slot] == folded && lower_[slot] == fields->lower) {
+      folded_[slot] = kRemoved;
       return;
     }
   }
 }
 
-const std::string* NameIndex::Holder(std::string_view name) const {
-  const auto found = holders_.find(FoldCase(name));
-  return found == holders_.end() ? nullptr : &found->second.first;
+std::optional<Text<12>> NameIndex::Holder(std::string_view name) const {
+  const std::optional<DosNameFields> fields = ParseDosName(name);
+  if (folded_.empty() || !fields) return std::nullopt;
+  const std::uint64_t folded = Folded(*fields);
+  std::optional<Text<12>> first;
+  for (std::size_t slot = Home(folded); folded_[slot] != 0;
+       slot = (slot + 1) & (folded_.size() - 1)) {
+    if (folded_[slot] != folded) continue;
+    const Text<12> holder = NameFromFields(Unfolded(folded, lower_[slot]));
+    if (!first || holder.view() < first->view()) first = holder;
+  }
+  return first;
 }
 
 }  // namespace tarvine

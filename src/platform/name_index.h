@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The names of a directory as DOS compares them, ignoring case: which entry
-// holds a name. On Linux two entries can differ only in case, so a folded
-// name can have several holders, and renaming one leaves the name taken.
+// holds a name. On Linux two entries can differ only in case, so a name can
+// have several holders, and renaming one leaves the name taken.
+//
+// A directory may hold a hundred thousand names, so each costs ten bytes and
+// no allocation of its own: its eleven folded fields, each a number below 53,
+// make one number below 53^11 < 2^64, kept in an open-addressing table with
+// the case of its letters beside it.
 #ifndef TARVINE_PLATFORM_NAME_INDEX_H_
 #define TARVINE_PLATFORM_NAME_INDEX_H_
 
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
+#include "core/text.h"
 #include "platform/dos_names.h"
 
 namespace tarvine {
@@ -16,23 +24,22 @@ namespace tarvine {
 class NameIndex {
  public:
   void Clear();
-  // `name` is a valid 8.3 name of an entry.
-  void Add(std::string_view name);
+  // Notes an entry's name.
+  void Add(const DosNameFields& name);
+  // Forgets the entry named exactly `name`, if there is one.
   void Remove(std::string_view name);
   // The entry whose name equals `name` ignoring case, the first in byte
   // order of those that do, so the answer does not hang on the order in
-  // which they were added; or nullptr.
-  const std::string* Holder(std::string_view name) const;
+  // which they were added; nothing when the name is free or no 8.3 name.
+  std::optional<Text<12>> Holder(std::string_view name) const;
 
  private:
-  struct Holders {
-    std::string first;  // the least in byte order
-    int count = 0;
-  };
+  std::size_t Home(std::uint64_t folded) const;
+  void Grow();
 
-  std::unordered_map<FoldedName, Holders, FoldedNameHash> holders_;
-  // The second and later holders of a name: only case twins have them.
-  std::unordered_multimap<FoldedName, std::string, FoldedNameHash> twins_;
+  std::vector<std::uint64_t> folded_;  // 0 for a free slot
+  std::vector<std::uint16_t> lower_;   // which characters are lower-case
+  std::size_t used_ = 0;               // slots that hold a name or once did
 };
 
 }  // namespace tarvine

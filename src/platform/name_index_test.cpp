@@ -3,17 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/dos_names.h"
+
 namespace tarvine {
 namespace {
 
 std::string HolderOf(const NameIndex& index, std::string_view name) {
-  const std::string* holder = index.Holder(name);
-  return holder == nullptr ? "(free)" : *holder;
+  const std::optional<Text<12>> holder = index.Holder(name);
+  return holder ? std::string(holder->view()) : "(free)";
 }
 
 TEST(NameIndexTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
   NameIndex index;
-  for (const char* name : {"ab.txt", "Ab.Txt", "C", "AB.TXT"}) index.Add(name);
+  for (const char* name : {"ab.txt", "Ab.Txt", "C", "AB.TXT"}) index.Add(*ParseDosName(name));
   EXPECT_EQ("AB.TXT", HolderOf(index, "ab.txt"));  // the first in byte order
   EXPECT_EQ("C", HolderOf(index, "c"));
 
@@ -26,6 +31,26 @@ TEST(NameIndexTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
   index.Remove("Ab.Txt");
   EXPECT_EQ("(free)", HolderOf(index, "ab.txt"));
   EXPECT_EQ("C", HolderOf(index, "C"));
+}
+
+TEST(NameIndexTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
+  NameIndex index;
+  std::vector<std::string> names = {"A",          "a.b",    "ABCDEFGH.XYZ", "z9!#$%&'.()-",
+                                    "@^_`{}~x.y", "README", "Mixed.Txt"};
+  for (int i = 0; i < 5000; ++i) names.push_back("N" + std::to_string(i) + ".dat");
+  for (const std::string& name : names) index.Add(*ParseDosName(name));
+  for (const std::string& name : names) EXPECT_EQ(name, HolderOf(index, name)) << "case " << name;
+  EXPECT_EQ("(free)", HolderOf(index, "N5000.DAT"));
+  EXPECT_EQ("(free)", HolderOf(index, "ABCDEFGH.XY"));
+  EXPECT_EQ("(free)", HolderOf(index, "ABCDEFGHX.YZ"));
+  EXPECT_EQ("(free)", HolderOf(index, "READM.E"));
+
+  for (int i = 0; i < 5000; i += 2) index.Remove("N" + std::to_string(i) + ".dat");
+  index.Remove("N1.DAT");  // not the name held, in case
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = "N" + std::to_string(i) + ".dat";
+    EXPECT_EQ(i % 2 == 0 ? "(free)" : name, HolderOf(index, name)) << "case " << name;
+  }
 }
 
 }  // namespace
