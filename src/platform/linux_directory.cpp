@@ -91,17 +91,20 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
   RenameRecord& record = renames_.emplace_back();
   record.old_name = old_name;
   record.new_name = new_name;
-  Attempt(record);
+  const std::optional<DosNameFields> old_fields = ParseDosName(old_name);
+  const std::optional<DosNameFields> new_fields = ParseDosName(new_name);
+  Attempt(record, old_fields, new_fields);
   if (record.renamed()) {
-    index_.Remove(record.old_name);
-    index_.Add(*ParseDosName(record.new_name));  // valid, or it was refused
+    index_.Remove(*old_fields);
+    index_.Add(*new_fields);
   }
   return record.code();
 }
 
-void LinuxDirectory::Attempt(RenameRecord& record) {
-  if (!IsValidDosName(record.old_name)) return Refuse(record, Refusal::kSystem, ENOENT);
-  if (!IsValidDosName(record.new_name)) return Refuse(record, Refusal::kInvalidName);
+void LinuxDirectory::Attempt(RenameRecord& record, const std::optional<DosNameFields>& old_fields,
+                             const std::optional<DosNameFields>& new_fields) {
+  if (!old_fields) return Refuse(record, Refusal::kSystem, ENOENT);
+  if (!new_fields) return Refuse(record, Refusal::kInvalidName);
   // A name can be checked only against the whole directory.
   if (!read_) {
     if (!directory_) {
@@ -114,7 +117,7 @@ void LinuxDirectory::Attempt(RenameRecord& record) {
     }
     if (read_error_ != 0) return Refuse(record, Refusal::kSystem, read_error_);
   }
-  if (const std::optional<Text<12>> holder = index_.Holder(record.new_name)) {
+  if (const std::optional<Text<12>> holder = index_.Holder(*new_fields)) {
     record.holder = holder->view();
     return Refuse(record, Refusal::kTaken);
   }

@@ -65,7 +65,8 @@ class LinuxDirectory : public DosFiles {
   // Reads on to the next entry that matches, noting every valid name in
   // the index on the way; false at the end, or on an error.
   bool ReadToNextMatch(SearchRecord& record);
-  void Attempt(RenameRecord& record);
+  void Attempt(RenameRecord& record, const std::optional<DosNameFields>& old_fields,
+               const std::optional<DosNameFields>& new_fields);
   void RenameWithoutReplacing(RenameRecord& record);
   void RenameByLink(RenameRecord& record);
 

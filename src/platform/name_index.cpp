@@ -69,23 +69,21 @@ void NameIndex::Add(const DosNameFields& name) {
   ++used_;
 }
 
-void NameIndex::Remove(std::string_view name) {
-  const std::optional<DosNameFields> fields = ParseDosName(name);
-  if (folded_.empty() || !fields) return;
-  const std::uint64_t folded = Folded(*fields);
+void NameIndex::Remove(const DosNameFields& name) {
+  if (folded_.empty()) return;
+  const std::uint64_t folded = Folded(name);
   for (std::size_t slot = Home(folded); folded_[slot] != 0;
        slot = (slot + 1) & (folded_.size() - 1)) {
-    if (folded_[slot] == folded && lower_[slot] == fields->lower) {
+    if (folded_[slot] == folded && lower_[slot] == name.lower) {
       folded_[slot] = kRemoved;
       return;
     }
   }
 }
 
-std::optional<Text<12>> NameIndex::Holder(std::string_view name) const {
-  const std::optional<DosNameFields> fields = ParseDosName(name);
-  if (folded_.empty() || !fields) return std::nullopt;
-  const std::uint64_t folded = Folded(*fields);
+std::optional<Text<12>> NameIndex::Holder(const DosNameFields& name) const {
+  if (folded_.empty()) return std::nullopt;
+  const std::uint64_t folded = Folded(name);
   std::optional<Text<12>> first;
   for (std::size_t slot = Home(folded); folded_[slot] != 0;
        slot = (slot + 1) & (folded_.size() - 1)) {

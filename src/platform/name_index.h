@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "core/text.h"
@@ -27,11 +26,11 @@ class NameIndex {
   // Notes an entry's name.
   void Add(const DosNameFields& name);
   // Forgets the entry named exactly `name`, if there is one.
-  void Remove(std::string_view name);
+  void Remove(const DosNameFields& name);
   // The entry whose name equals `name` ignoring case, the first in byte
   // order of those that do, so the answer does not hang on the order in
-  // which they were added; nothing when the name is free or no 8.3 name.
-  std::optional<Text<12>> Holder(std::string_view name) const;
+  // which they were added; nothing when the name is free.
+  std::optional<Text<12>> Holder(const DosNameFields& name) const;
 
  private:
   std::size_t Home(std::uint64_t folded) const;

@@ -12,7 +12,7 @@ namespace tarvine {
 namespace {
 
 std::string HolderOf(const NameIndex& index, std::string_view name) {
-  const std::optional<Text<12>> holder = index.Holder(name);
+  const std::optional<Text<12>> holder = index.Holder(*ParseDosName(name));
   return holder ? std::string(holder->view()) : "(free)";
 }
 
@@ -22,13 +22,13 @@ TEST(NameIndexTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
   EXPECT_EQ("AB.TXT", HolderOf(index, "ab.txt"));  // the first in byte order
   EXPECT_EQ("C", HolderOf(index, "c"));
 
-  index.Remove("AB.TXT");
+  index.Remove(*ParseDosName("AB.TXT"));
   EXPECT_EQ("Ab.Txt", HolderOf(index, "ab.txt"));
-  index.Remove("ab.txt");
+  index.Remove(*ParseDosName("ab.txt"));
   EXPECT_EQ("Ab.Txt", HolderOf(index, "AB.TXT"));
-  index.Remove("ab.txt");  // no longer a holder: changes nothing
+  index.Remove(*ParseDosName("ab.txt"));  // no longer a holder: changes nothing
   EXPECT_EQ("Ab.Txt", HolderOf(index, "AB.TXT"));
-  index.Remove("Ab.Txt");
+  index.Remove(*ParseDosName("Ab.Txt"));
   EXPECT_EQ("(free)", HolderOf(index, "ab.txt"));
   EXPECT_EQ("C", HolderOf(index, "C"));
 }
@@ -45,8 +45,8 @@ TEST(NameIndexTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
   EXPECT_EQ("(free)", HolderOf(index, "ABCDEFGHX.YZ"));
   EXPECT_EQ("(free)", HolderOf(index, "READM.E"));
 
-  for (int i = 0; i < 5000; i += 2) index.Remove("N" + std::to_string(i) + ".dat");
-  index.Remove("N1.DAT");  // not the name held, in case
+  for (int i = 0; i < 5000; i += 2) index.Remove(*ParseDosName("N" + std::to_string(i) + ".dat"));
+  index.Remove(*ParseDosName("N1.DAT"));  // not the name held, in case
   for (int i = 0; i < 5000; ++i) {
     const std::string name = "N" + std::to_string(i) + ".dat";
     EXPECT_EQ(i % 2 == 0 ? "(free)" : name, HolderOf(index, name)) << "case " << name;
