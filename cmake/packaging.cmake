@@ -6,8 +6,9 @@ include(GNUInstallDirs)
 
 install(TARGETS tarvine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Stripped as Debian strips: symbols and the compiler's notes go.
-install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded --remove-section=.comment
-                              --remove-section=.note
+set(TARVINE_STRIP ${CMAKE_STRIP} --strip-unneeded --remove-section=.comment --remove-section=.note)
+string(JOIN " " strip_command ${TARVINE_STRIP})
+install(CODE "execute_process(COMMAND ${strip_command}
                               \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarvine
                               COMMAND_ERROR_IS_FATAL ANY)")
 
