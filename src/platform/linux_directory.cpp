@@ -58,8 +58,8 @@ int LinuxDirectory::OpenDirectory() {
 
 bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
   if (!directory_) return false;
-  errno = 0;
-  while (const dirent* entry = readdir(directory_.get())) {
+  // readdir tells its end from an error only by errno.
+  for (errno = 0; const dirent* entry = readdir(directory_.get()); errno = 0) {
     const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
     if (!name) continue;
     index_.Add(*name);
@@ -87,13 +87,30 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
   return read_error_ != 0 ? DosErrorFromErrno(read_error_) : DosError::kNoMoreFiles;
 }
 
+int LinuxDirectory::ReadToTheEnd() {
+  if (read_) return 0;
+  if (!directory_) {
+    if (const int error = OpenDirectory(); error != 0) return error;
+  }
+  SearchRecord rest;
+  while (ReadToNextMatch(rest)) {
+  }
+  return read_error_;
+}
+
 DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_name) {
   RenameRecord& record = renames_.emplace_back();
   record.old_name = old_name;
   record.new_name = new_name;
   const std::optional<DosNameFields> old_fields = ParseDosName(old_name);
   const std::optional<DosNameFields> new_fields = ParseDosName(new_name);
-  Attempt(record, old_fields, new_fields);
+  if (!old_fields) {
+    Refuse(record, Refusal::kSystem, ENOENT);
+  } else if (!new_fields) {
+    Refuse(record, Refusal::kInvalidName);
+  } else {
+    Attempt(record, *new_fields);
+  }
   if (record.renamed()) {
     index_.Remove(*old_fields);
     index_.Add(*new_fields);
@@ -101,23 +118,12 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
   return record.code();
 }
 
-void LinuxDirectory::Attempt(RenameRecord& record, const std::optional<DosNameFields>& old_fields,
-                             const std::optional<DosNameFields>& new_fields) {
-  if (!old_fields) return Refuse(record, Refusal::kSystem, ENOENT);
-  if (!new_fields) return Refuse(record, Refusal::kInvalidName);
+void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& new_fields) {
   // A name can be checked only against the whole directory.
-  if (!read_) {
-    if (!directory_) {
-      if (const int error = OpenDirectory(); error != 0) {
-        return Refuse(record, Refusal::kSystem, error);
-      }
-    }
-    SearchRecord rest;
-    while (ReadToNextMatch(rest)) {
-    }
-    if (read_error_ != 0) return Refuse(record, Refusal::kSystem, read_error_);
+  if (const int error = ReadToTheEnd(); error != 0) {
+    return Refuse(record, Refusal::kSystem, error);
   }
-  if (const std::optional<Text<12>> holder = index_.Holder(*new_fields)) {
+  if (const std::optional<Text<12>> holder = index_.Holder(new_fields)) {
     record.holder = holder->view();
     return Refuse(record, Refusal::kTaken);
   }

@@ -65,8 +65,9 @@ class LinuxDirectory : public DosFiles {
   // Reads on to the next entry that matches, noting every valid name in
   // the index on the way; false at the end, or on an error.
   bool ReadToNextMatch(SearchRecord& record);
-  void Attempt(RenameRecord& record, const std::optional<DosNameFields>& old_fields,
-               const std::optional<DosNameFields>& new_fields);
+  // Reads the rest of the directory, if a search has not; an errno, or 0.
+  int ReadToTheEnd();
+  void Attempt(RenameRecord& record, const DosNameFields& new_fields);
   void RenameWithoutReplacing(RenameRecord& record);
   void RenameByLink(RenameRecord& record);
 
