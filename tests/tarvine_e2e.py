@@ -249,6 +249,31 @@ def fingerprint(directory):
     return status.st_mtime_ns, status.st_ctime_ns, entries
 
 
+class FrontRunTestCase(DirectoryTestCase):
+    """A test of `*.DAT X FRONT` over F0.DAT to F2999.DAT, a full table."""
+
+    FILES = 3000
+    WORDS = ("*.DAT", "X", "FRONT")
+
+    def names(self):
+        return [f"F{i}.DAT" for i in range(self.FILES)]
+
+    def prepare(self):
+        """The test's directory holding the files afresh."""
+        for name in os.listdir(self.directory):
+            os.unlink(os.path.join(self.directory, name))
+        self.make_files(*self.names())
+
+    def renamed_count(self):
+        """How many files carry their new name; fails unless every file has
+        exactly one of its two names."""
+        present = set(os.listdir(self.directory))
+        self.assertEqual(self.FILES, len(present))
+        for old in self.names():
+            self.assertNotEqual(old in present, "X" + old in present, old)
+        return sum(name.startswith("X") for name in present)
+
+
 # In a sanitizer build, a report ends the program with a status no run of
 # it can have, so every check of the exit status catches it.
 SANITIZER_EXIT = "exitcode=86"

@@ -14,36 +14,18 @@ import subprocess
 import time
 import unittest
 
-from tarvine_e2e import (BANNER, BINARY, DirectoryTestCase, TerminalRun, plain_environment,
+from tarvine_e2e import (BANNER, BINARY, FrontRunTestCase, TerminalRun, plain_environment,
                          require_tools)
 
-FILES = 3000
 ATTEMPTS = 10
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 POINTS = 12  # for each signal, spread over the run's length
 
 
-class InterruptTest(DirectoryTestCase):
-    def prepare(self):
-        for name in os.listdir(self.directory):
-            os.unlink(os.path.join(self.directory, name))
-        self.make_files(*(f"F{i}.DAT" for i in range(FILES)))
-
-    def renamed_count(self):
-        """How many files carry their new name; fails unless every file has
-        exactly one of its two names."""
-        names = set(os.listdir(self.directory))
-        self.assertEqual(FILES, len(names))
-        renamed = 0
-        for i in range(FILES):
-            old, new = f"F{i}.DAT", f"XF{i}.DAT"
-            self.assertNotEqual(old in names, new in names, f"file {i}")
-            renamed += new in names
-        return renamed
-
+class InterruptTest(FrontRunTestCase):
     def start_piped(self):
         # SIGQUIT would leave a core file among the files being counted.
-        return subprocess.Popen([BINARY, "*.DAT", "X", "FRONT"], cwd=self.directory,
+        return subprocess.Popen([BINARY, *self.WORDS], cwd=self.directory,
                                 stdout=subprocess.PIPE, env=plain_environment(),
                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE,
                                                                       (0, 0)))
@@ -80,11 +62,11 @@ class InterruptTest(DirectoryTestCase):
                 where = f"signal {number} at point {point}"
                 self.assertIn(process.returncode, (0, -number), where)
                 if process.returncode == 0:
-                    self.assertEqual(FILES, renamed, where)
+                    self.assertEqual(self.FILES, renamed, where)
                 elif output:  # a signal before the handlers is the default end
                     self.assertCountShown(output.decode().split("\n"), renamed, where)
                 landed["before the first rename" if renamed == 0 else
-                       "after the last rename" if renamed == FILES else "mid-way"] += 1
+                       "after the last rename" if renamed == self.FILES else "mid-way"] += 1
         self.assertGreater(landed["mid-way"], 0, landed)
 
     def interrupt_until_mid_way(self, interrupt_one_run):
@@ -93,7 +75,7 @@ class InterruptTest(DirectoryTestCase):
         for _ in range(ATTEMPTS):
             self.prepare()
             interrupt_one_run()
-            if 0 < self.renamed_count() < FILES:
+            if 0 < self.renamed_count() < self.FILES:
                 return
         self.fail(f"no interrupt landed mid-way in {ATTEMPTS} runs")
 
@@ -101,7 +83,7 @@ class InterruptTest(DirectoryTestCase):
         require_tools(self, "tmux")
 
         def run():
-            terminal = TerminalRun(self.directory, ["*.DAT", "X", "FRONT"],
+            terminal = TerminalRun(self.directory, self.WORDS,
                                    shell_setup="trap : INT QUIT; ulimit -c 0")
             try:
                 self.wait_for_first_rename(time.monotonic() + 30)

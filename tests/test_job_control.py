@@ -10,9 +10,8 @@ import signal
 import time
 import unittest
 
-from tarvine_e2e import LIGHT_RED, WHITE, YELLOW, DirectoryTestCase, strip_trailing
+from tarvine_e2e import WHITE, YELLOW, FrontRunTestCase, strip_trailing
 
-FILES = 3000
 ATTEMPTS = 5
 
 
@@ -26,24 +25,12 @@ def process_state(pid):
         return None
 
 
-class JobControlTest(DirectoryTestCase):
-    def prepare(self):
-        for name in os.listdir(self.directory):
-            os.unlink(os.path.join(self.directory, name))
-        self.make_files(*(f"F{i}.DAT" for i in range(FILES)))
-
-    def renamed_count(self):
-        names = set(os.listdir(self.directory))
-        self.assertEqual(FILES, len(names))
-        for i in range(FILES):
-            self.assertNotEqual(f"F{i}.DAT" in names, f"XF{i}.DAT" in names, f"file {i}")
-        return sum(name.startswith("X") for name in names)
-
+class JobControlTest(FrontRunTestCase):
     def expected_final_screen(self):
         """The plain transcript of the same run, on a copy of the files."""
         copy = self.new_directory()
-        self.make_files(*(f"F{i}.DAT" for i in range(FILES)), directory=copy)
-        return self.run_plain("*.DAT", "X", "FRONT", directory=copy).stdout.split("\n")[:-1]
+        self.make_files(*self.names(), directory=copy)
+        return self.run_plain(*self.WORDS, directory=copy).stdout.split("\n")[:-1]
 
     def start_held_mid_run(self, **terminal):
         """Starts the run and holds its output once the terminal shows the
@@ -51,13 +38,13 @@ class JobControlTest(DirectoryTestCase):
         run that was too quick."""
         for _ in range(ATTEMPTS):
             self.prepare()
-            run = self.start("*.DAT", "X", "FRONT", **terminal)
+            run = self.start(*self.WORDS, **terminal)
             pid = run.pid()
             while "Renaming Files:" not in run.rows()[3]:
                 self.assertIsNotNone(process_state(pid), "the program ended unseen")
             run.send_keys("C-s")
             time.sleep(0.3)  # time to reach its next write and block there
-            if process_state(pid) == "S" and 0 < self.renamed_count() < FILES:
+            if process_state(pid) == "S" and 0 < self.renamed_count() < self.FILES:
                 return run, pid
             run.send_keys("C-q")
             run.wait()
@@ -98,7 +85,7 @@ class JobControlTest(DirectoryTestCase):
 
         run.send_keys("Enter")  # the shell's `fg`
         self.assertEqual(0, run.wait())
-        self.assertEqual(FILES, self.renamed_count())
+        self.assertEqual(self.FILES, self.renamed_count())
         self.assertFinalScreen(run, expected)
         screen = run.screen()
         self.assertCells(screen, 4, 30, "Renaming Files: ", WHITE)
