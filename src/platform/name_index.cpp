@@ -41,19 +41,23 @@ void NameIndex::Clear() {
   used_ = 0;
 }
 
+std::uint16_t NameIndex::LowerAt(std::size_t slot) const {
+  return lower_.empty() ? 0 : lower_[slot];
+}
+
 void NameIndex::Grow() {
   std::vector<std::uint64_t> folded = std::move(folded_);
   std::vector<std::uint16_t> lower = std::move(lower_);
   const std::size_t capacity = folded.empty() ? kFirstCapacity : folded.size() * 2;
   folded_.assign(capacity, 0);
-  lower_.assign(capacity, 0);
+  if (!lower.empty()) lower_.assign(capacity, 0);
   used_ = 0;
   for (std::size_t i = 0; i < folded.size(); ++i) {
     if (folded[i] == 0 || folded[i] == kRemoved) continue;
     std::size_t slot = Home(folded[i]);
     while (folded_[slot] != 0) slot = (slot + 1) & (capacity - 1);
     folded_[slot] = folded[i];
-    lower_[slot] = lower[i];
+    if (!lower.empty()) lower_[slot] = lower[i];
     ++used_;
   }
 }
@@ -65,7 +69,8 @@ void NameIndex::Add(const DosNameFields& name) {
   std::size_t slot = Home(folded);
   while (folded_[slot] != 0) slot = (slot + 1) & (folded_.size() - 1);
   folded_[slot] = folded;
-  lower_[slot] = name.lower;
+  if (name.lower != 0 && lower_.empty()) lower_.assign(folded_.size(), 0);
+  if (!lower_.empty()) lower_[slot] = name.lower;
   ++used_;
 }
 
@@ -74,7 +79,7 @@ void NameIndex::Remove(const DosNameFields& name) {
   const std::uint64_t folded = Folded(name);
   for (std::size_t slot = Home(folded); folded_[slot] != 0;
        slot = (slot + 1) & (folded_.size() - 1)) {
-    if (folded_[slot] == folded && lower_[slot] == name.lower) {
+    if (folded_[slot] == folded && LowerAt(slot) == name.lower) {
       folded_[slot] = kRemoved;
       return;
     }
@@ -88,7 +93,7 @@ std::optional<Text<12>> NameIndex::Holder(const DosNameFields& name) const {
   for (std::size_t slot = Home(folded); folded_[slot] != 0;
        slot = (slot + 1) & (folded_.size() - 1)) {
     if (folded_[slot] != folded) continue;
-    const Text<12> holder = NameFromFields(Unfolded(folded, lower_[slot]));
+    const Text<12> holder = NameFromFields(Unfolded(folded, LowerAt(slot)));
     if (!first || holder.view() < first->view()) first = holder;
   }
   return first;

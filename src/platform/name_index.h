@@ -3,10 +3,12 @@
 // holds a name. On Linux two entries can differ only in case, so a name can
 // have several holders, and renaming one leaves the name taken.
 //
-// A directory may hold a hundred thousand names, so each costs ten bytes and
-// no allocation of its own: its eleven folded fields, each a number below 53,
-// make one number below 53^11 < 2^64, kept in an open-addressing table with
-// the case of its letters beside it.
+// A directory may hold a hundred thousand names, so each costs eight bytes
+// and no allocation of its own: its eleven folded fields, each a number below
+// 53, make one number below 53^11 < 2^64, kept in an open-addressing table.
+// The case of its letters, needed only to name a holder, takes two bytes more
+// a name once any name has a lower-case letter; until then every name is in
+// upper case, as DOS writes names.
 #ifndef TARVINE_PLATFORM_NAME_INDEX_H_
 #define TARVINE_PLATFORM_NAME_INDEX_H_
 
@@ -34,10 +36,11 @@ class NameIndex {
 
  private:
   std::size_t Home(std::uint64_t folded) const;
+  std::uint16_t LowerAt(std::size_t slot) const;
   void Grow();
 
   std::vector<std::uint64_t> folded_;  // 0 for a free slot
-  std::vector<std::uint16_t> lower_;   // which characters are lower-case
+  std::vector<std::uint16_t> lower_;   // which characters are lower-case, once any is
   std::size_t used_ = 0;               // slots that hold a name or once did
 };
 

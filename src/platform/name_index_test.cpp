@@ -35,9 +35,14 @@ TEST(NameIndexTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
 
 TEST(NameIndexTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
   NameIndex index;
-  std::vector<std::string> names = {"A",          "a.b",    "ABCDEFGH.XYZ", "z9!#$%&'.()-",
-                                    "@^_`{}~x.y", "README", "Mixed.Txt"};
-  for (int i = 0; i < 5000; ++i) names.push_back("N" + std::to_string(i) + ".dat");
+  // Upper case alone first, through several growths, then the first names
+  // with lower-case letters.
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("N" + std::to_string(i) + ".DAT");
+  for (const char* name :
+       {"A", "ABCDEFGH.XYZ", "a.b", "z9!#$%&'.()-", "@^_`{}~x.y", "README", "Mixed.Txt"}) {
+    names.emplace_back(name);
+  }
   for (const std::string& name : names) index.Add(*ParseDosName(name));
   for (const std::string& name : names) EXPECT_EQ(name, HolderOf(index, name)) << "case " << name;
   EXPECT_EQ("(free)", HolderOf(index, "N5000.DAT"));
@@ -45,12 +50,13 @@ TEST(NameIndexTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
   EXPECT_EQ("(free)", HolderOf(index, "ABCDEFGHX.YZ"));
   EXPECT_EQ("(free)", HolderOf(index, "READM.E"));
 
-  for (int i = 0; i < 5000; i += 2) index.Remove(*ParseDosName("N" + std::to_string(i) + ".dat"));
-  index.Remove(*ParseDosName("N1.DAT"));  // not the name held, in case
+  for (int i = 0; i < 5000; i += 2) index.Remove(*ParseDosName("N" + std::to_string(i) + ".DAT"));
+  index.Remove(*ParseDosName("n1.dat"));  // not the name held, in case
   for (int i = 0; i < 5000; ++i) {
-    const std::string name = "N" + std::to_string(i) + ".dat";
+    const std::string name = "N" + std::to_string(i) + ".DAT";
     EXPECT_EQ(i % 2 == 0 ? "(free)" : name, HolderOf(index, name)) << "case " << name;
   }
+  EXPECT_EQ("Mixed.Txt", HolderOf(index, "MIXED.TXT"));
 }
 
 }  // namespace
