@@ -21,14 +21,6 @@ LongText UpperCasedParam(Program& p, int n) {
   return p.WorkText;
 }
 
-Mode ModeOf(const Text<8>& word) {
-  if (word == "FRONT") return Mode::kFront;
-  if (word == "INSERT") return Mode::kInsert;
-  if (word == "END") return Mode::kEnd;
-  if (word == "NEW") return Mode::kNew;
-  return Mode::kNone;
-}
-
 void ReadInsertPos(Program& p) {
   const LongText param = p.command_tail.ParamStr(4);
   if (param.empty()) ShowHelp(p);
@@ -56,6 +48,14 @@ bool HoldsPath(std::string_view mask) {
 }
 
 }  // namespace
+
+Mode ModeOf(const Text<8>& word) {
+  if (word == "FRONT") return Mode::kFront;
+  if (word == "INSERT") return Mode::kInsert;
+  if (word == "END") return Mode::kEnd;
+  if (word == "NEW") return Mode::kNew;
+  return Mode::kNone;
+}
 
 void UpperCaseWork(Program& p) {
   for (std::size_t i = 1; i <= p.WorkText.length(); ++i) {

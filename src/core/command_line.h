@@ -13,6 +13,9 @@ namespace tarvine {
 // every check has passed, with a mode selected.
 void ParseCommandLine(Program& p);
 
+// The mode an upper-cased mode word names, or kNone.
+Mode ModeOf(const Text<8>& word);
+
 // Upper-cases WorkText: only the letters a to z change.
 void UpperCaseWork(Program& p);
 

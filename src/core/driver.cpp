@@ -83,7 +83,7 @@ RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platfo
   } catch (const ProgramEnd& end) {
     result = end.result;
   }
-  if (inspect) inspect(*program);
+  if (inspect) inspect(*program, result);
   platform.EndRun();
   return result;
 }

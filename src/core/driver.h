@@ -14,8 +14,9 @@
 
 namespace tarvine {
 
-// Looks at the state a run ended with, before the platform shows its end.
-using RunInspector = std::function<void(Program&)>;
+// Looks at the state a run ended with and how it ended, before the platform
+// shows its end.
+using RunInspector = std::function<void(Program&, const RunResult&)>;
 
 // Runs the program once from fresh state on `platform`, with `arguments` as
 // its command line, and tells how the run ended. The platform's EndRun has

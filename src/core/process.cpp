@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "core/driver.h"
+#include "core/options.h"
 #include "core/run_report.h"
 #include "platform/cp437.h"
 #include "platform/linux_platform.h"
-#include "platform/options.h"
 
 namespace tarvine {
 namespace {
@@ -59,8 +59,10 @@ ProcessEnd RunCommand(const std::vector<std::string>& arguments) {
   std::vector<PlannedName> plan;
   RunInspector plan_names;
   if (dry_run) {
-    plan_names = [&plan](Program& p) {
-      if (p.FileCount > 0) plan = PlanNewNames(p);
+    // Only a run that stops on a name too long asks nothing of the
+    // directory, so only its list needs the names planned.
+    plan_names = [&plan](Program& p, const RunResult& result) {
+      if (result.exit_code == ToInt(ExitCode::kNameTooLong)) plan = PlanNewNames(p);
     };
   }
   const RunResult result = RunProgram(options.help ? std::vector<std::string>{} : options.arguments,

@@ -4,11 +4,10 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "rename/passes.h"
 
 namespace tarvine {
 namespace {
-
-constexpr std::size_t kMaxBaseLength = 8;
 
 std::string Arrow(const std::string& old_name, const std::string& new_name) {
   return GlyphsUtf8(old_name) + " -> " + GlyphsUtf8(new_name);

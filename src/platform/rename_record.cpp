@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/cp437.h"
 #include "platform/errno_to_dos.h"
 
 namespace tarvine {

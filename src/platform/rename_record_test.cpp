@@ -15,9 +15,9 @@ namespace {
 
 TEST(RenameRecordTest, ASystemRefusalGivesTheDosCodeAndAReasonInPlainWords) {
   const std::map<int, std::string> plain_words = {
-      {ENOENT, "the entry is gone"},   {EROFS, "read-only file system"},
-      {EACCES, "permission denied"},   {EPERM, "permission denied"},
-      {EXDEV, "on another device"},    {EIO, "an input/output error"},
+      {ENOENT, "the entry is gone"}, {EROFS, "read-only file system"},
+      {EACCES, "permission denied"}, {EPERM, "permission denied"},
+      {EXDEV, "on another device"},  {EIO, "an input/output error"},
   };
   for (const testing::ErrnoCase& c : testing::kRenameErrnos) {
     RenameRecord record;

@@ -8,7 +8,6 @@
 namespace tarvine {
 namespace {
 
-constexpr std::size_t kMaxBaseLength = 8;
 constexpr int kValidationRow = 3;
 constexpr int kRenamedRow = 4;
 constexpr int kRefusedRow = 5;

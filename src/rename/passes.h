@@ -6,10 +6,15 @@
 #ifndef TARVINE_RENAME_PASSES_H_
 #define TARVINE_RENAME_PASSES_H_
 
+#include <cstddef>
+
 #include "core/program.h"
 #include "rename/split_name.h"
 
 namespace tarvine {
+
+// The longest new base name the validation pass lets through.
+inline constexpr std::size_t kMaxBaseLength = 8;
 
 // How a mode builds the new base name of each entry. Both passes ask it for
 // entries 1 to FileCount in order, after StartPass.

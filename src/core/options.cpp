@@ -1,18 +1,32 @@
 // SPDX-License-Identifier: MIT
-#include "platform/options.h"
+#include "core/options.h"
 
+#include <algorithm>
+#include <array>
+
+#include "core/command_line.h"
 #include "core/text.h"
 #include "platform/command_tail.h"
 
 namespace tarvine {
 namespace {
 
-// How many words the mode named by `word` reads, or 0 for no mode.
+// How many words the mode named by `word` reads, or 0 for no mode. The word
+// is read as the program reads it: upper-cased and cut to 8 characters.
 int WordsRead(const LongText& word) {
-  std::string mode(word.view());
-  for (char& c : mode) c = UpperChar(c);
-  if (mode == "FRONT" || mode == "END") return 3;
-  if (mode == "INSERT" || mode == "NEW") return 4;
+  std::array<char, 8> upper;
+  const std::size_t length = std::min(word.length(), upper.size());
+  for (std::size_t i = 0; i < length; ++i) upper[i] = UpperChar(word.at(i + 1));
+  switch (ModeOf(std::string_view(upper.data(), length))) {
+    case Mode::kFront:
+    case Mode::kEnd:
+      return 3;
+    case Mode::kInsert:
+    case Mode::kNew:
+      return 4;
+    case Mode::kNone:
+      return 0;
+  }
   return 0;
 }
 
