@@ -117,6 +117,16 @@ class DryRunTest(DirectoryTestCase):
             (["*.TXT", "X", "NEW", "1", "--dry-run", "-x"], 2, "",
              "tarvine: unknown option: -x\n"),
             (["*.TXT", "X", "FRONT", b"-\x9b2J"], 2, "", "tarvine: unknown option: -\u00a22J\n"),
+            # In NEW's number position, a dash word that is no number.
+            (["*.TXT", "AN-", "NEW", "-n"], 2, "", "tarvine: unknown option: -n\n"),
+            (["*.TXT", "AN-", "NEW", "--"], 2, "", "tarvine: unknown option: --\n"),
+            (["*.TXT", "AN-", "NEW", "-"], 2, "", "tarvine: unknown option: -\n"),
+            (["*.TXT", "AN-", "NEW", "--dryrun"], 2, "", "tarvine: unknown option: --dryrun\n"),
+            # Dashes pasted from a web page, named by the glyphs of their bytes.
+            (["*.TXT", "X", "FRONT", "\u2013dry-run"], 2, "",
+             "tarvine: unknown option: \u0393\u00c7\u00f4dry-run\n"),
+            (["*.TXT", "X", "FRONT", "\u2014n"], 2, "",
+             "tarvine: unknown option: \u0393\u00c7\u00f6n\n"),
         ]
         for words, code, stdout, stderr in cases:
             with self.subTest(words=words):
@@ -131,6 +141,14 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(0, self.run_plain("*.TXT", "X", "FRONT", "EXTRA").returncode)
         self.assertEqual(["XA.TXT"], self.listing())
         self.assertEqual(2, self.run_plain("*.TXT", "X", "INSERT", "-1").returncode)
+        # NEW's number keeps its meaning: -0 starts at 0, -5 is refused by the
+        # help screen, and -- stays a text.
+        self.assertEqual(0, self.run_plain("XA.TXT", "AN-", "NEW", "-0").returncode)
+        self.assertEqual(["AN-00000.TXT"], self.listing())
+        self.assertEqual(2, self.run_plain("*.TXT", "AN-", "NEW", "-5").returncode)
+        self.make_files("B.TXT")
+        self.assertEqual(0, self.run_plain("B.TXT", "--", "FRONT").returncode)
+        self.assertEqual(["--B.TXT", "AN-00000.TXT"], self.listing())
 
     @unittest.skipUnless(os.geteuid() == 0 and shutil.which("unshare"),
                          "needs root and mount namespaces")

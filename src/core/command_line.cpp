@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kFirstInsertPos = 1;
 constexpr int kLastInsertPos = 8;
-constexpr int kNumberTextLength = 7;
 
 // Parameter n, upper-cased through WorkText.
 LongText UpperCasedParam(Program& p, int n) {

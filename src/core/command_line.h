@@ -9,6 +9,9 @@
 
 namespace tarvine {
 
+// NEW reads its start number from the first characters of its word only.
+inline constexpr int kNumberTextLength = 7;
+
 // Fills the parameter fields of `p` from its command tail. Returns only when
 // every check has passed, with a mode selected.
 void ParseCommandLine(Program& p);

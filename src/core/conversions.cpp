@@ -137,6 +137,11 @@ double ParseReal(std::string_view text) {
   return ParseRealNumber(text).value_or(0.0);
 }
 
+bool IsRealNumber(std::string_view text) {
+  SkipBlanks(text);
+  return ParseRealNumber(text).has_value();
+}
+
 LongText IntegerToText(std::int32_t value) {
   std::array<char, 12> buffer{};
   const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

@@ -28,6 +28,10 @@ std::int32_t ParseInteger(std::string_view text);
 // 0; values below kRealMin become 0. Zero never carries a sign.
 double ParseReal(std::string_view text);
 
+// Whether ParseReal reads `text` as a number, rather than giving 0 for a
+// text that is none.
+bool IsRealNumber(std::string_view text);
+
 // Decimal, with a "-" when negative and no leading zeros or blanks.
 LongText IntegerToText(std::int32_t value);
 

@@ -5,19 +5,25 @@
 #include <array>
 
 #include "core/command_line.h"
+#include "core/conversions.h"
 #include "core/text.h"
 #include "platform/command_tail.h"
 
 namespace tarvine {
 namespace {
 
-// How many words the mode named by `word` reads, or 0 for no mode. The word
-// is read as the program reads it: upper-cased and cut to 8 characters.
-int WordsRead(const LongText& word) {
+// The mode `word` names, read as the program reads it: upper-cased and cut
+// to 8 characters.
+Mode ModeNamedBy(const LongText& word) {
   std::array<char, 8> upper;
   const std::size_t length = std::min(word.length(), upper.size());
   for (std::size_t i = 0; i < length; ++i) upper[i] = UpperChar(word.at(i + 1));
-  switch (ModeOf(std::string_view(upper.data(), length))) {
+  return ModeOf(std::string_view(upper.data(), length));
+}
+
+// How many words `mode` reads, or 0 for no mode.
+int WordsRead(Mode mode) {
+  switch (mode) {
     case Mode::kFront:
     case Mode::kEnd:
       return 3;
@@ -28,6 +34,32 @@ int WordsRead(const LongText& word) {
       return 0;
   }
   return 0;
+}
+
+// A dash, or the en or em dash (in UTF-8) that a command pasted from a web
+// page has in its place.
+bool LooksLikeOption(const LongText& word) {
+  const std::string_view text = word.view();
+  return text.starts_with('-') || text.starts_with("\xE2\x80\x93") ||
+         text.starts_with("\xE2\x80\x94");
+}
+
+// NEW's start number may begin with a minus sign ("-0" starts at 0), but a
+// dash word that is no number there would silently start at 0.
+bool IsOptionForNumber(const LongText& word) {
+  return LooksLikeOption(word) && !IsRealNumber(TextCopy(word.view(), 1, kNumberTextLength));
+}
+
+std::string UnknownOption(const CommandTail& tail) {
+  const Mode mode = ModeNamedBy(tail.ParamStr(3));
+  if (mode == Mode::kNew && IsOptionForNumber(tail.ParamStr(4))) {
+    return std::string(tail.ParamStr(4).view());
+  }
+  for (int n = WordsRead(mode) + 1; mode != Mode::kNone && n <= tail.ParamCount(); ++n) {
+    const LongText word = tail.ParamStr(n);
+    if (LooksLikeOption(word)) return std::string(word.view());
+  }
+  return "";
 }
 
 }  // namespace
@@ -45,15 +77,7 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
       options.arguments.push_back(argument);
     }
   }
-  const CommandTail tail(options.arguments);
-  const int read = WordsRead(tail.ParamStr(3));
-  for (int n = read + 1; read != 0 && n <= tail.ParamCount(); ++n) {
-    const LongText word = tail.ParamStr(n);
-    if (word.at(1) == '-') {
-      options.unknown_option = std::string(word.view());
-      break;
-    }
-  }
+  options.unknown_option = UnknownOption(CommandTail(options.arguments));
   return options;
 }
 

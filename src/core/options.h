@@ -16,9 +16,11 @@ struct Options {
   bool help = false;
   bool version = false;
   std::vector<std::string> arguments;  // the rest, in order
-  // The first word beginning with "-" after the words the mode reads (the
-  // third for FRONT and END, the fourth for INSERT and NEW), or empty. A
-  // user who types -n or --dryrun there does not want a real run.
+  // The first word that looks like an option where the program would read
+  // it as something else, or empty: a word beginning with a dash (or an en
+  // or em dash) after the words the mode reads (the third for FRONT and END,
+  // the fourth for INSERT and NEW), or in NEW's number position unless it is
+  // a number there. A user who types -n or --dryrun does not want a real run.
   std::string unknown_option;
 };
 

@@ -121,5 +121,30 @@ TEST(OptionsTest, OptionsAreTakenOutWhereverTheyStandAndDashWordsAfterTheModeAre
   }
 }
 
+TEST(OptionsTest, ADashWordWhereTheProgramWouldReadItAsSomethingElseIsAnUnknownOption) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string unknown;
+  };
+  const Case cases[] = {
+      {"NEW's number a short option", {"*.DOC", "AN-", "NEW", "-n"}, "-n"},
+      {"NEW's number a long option", {"*.DOC", "AN-", "new", "--dry"}, "--dry"},
+      {"NEW's number a double dash", {"*.DOC", "AN-", "NEW", "--"}, "--"},
+      {"NEW's number a dash alone", {"*.DOC", "AN-", "NEW", "-"}, "-"},
+      {"NEW's number minus zero", {"*.DOC", "AN-", "NEW", "-0"}, ""},
+      {"NEW's number negative", {"*.DOC", "AN-", "NEW", "-5"}, ""},
+      {"NEW's number negative, read to its 7th character", {"*.DOC", "AN-", "NEW", "-123456x"}, ""},
+      {"NEW's number with an en dash", {"*.DOC", "AN-", "NEW", "\u2013n"}, "\u2013n"},
+      {"an en dash after the mode", {"*.TXT", "X", "FRONT", "\u2013dry-run"}, "\u2013dry-run"},
+      {"an em dash after the mode", {"*.TXT", "X", "END", "\u2014n"}, "\u2014n"},
+      {"an en dash as the text", {"*.TXT", "\u2013", "FRONT"}, ""},
+      {"a double dash as the text", {"*.TXT", "--", "FRONT"}, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.unknown, ReadOptions(c.arguments).unknown_option) << "case " << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tarvine
