@@ -61,5 +61,31 @@ class PipeTest(DirectoryTestCase):
                 if words[0] == "*.TXT":  # the renames stand all the same
                     self.assertEqual(["B.TXT", "XA.TXT", "XXB.TXT"], self.listing(directory))
 
+    def test_a_list_or_version_that_cannot_be_written_is_no_success(self):
+        self.make_files(*(f"F{i}.TXT" for i in range(200)))
+        before = self.listing()
+        # The screen fits in the first 2000 bytes; the list of 200 does not.
+        limit_size = ("import resource, signal, sys, os; "
+                      "signal.signal(signal.SIGXFSZ, signal.SIG_IGN); "
+                      "resource.setrlimit(resource.RLIMIT_FSIZE, (2000, 2000)); "
+                      "os.execv(sys.argv[1], sys.argv[1:])")
+        cases = [  # standard output, runs through, command line, reason
+            ("/dev/full", [], ["--version"], "the version: No space left on device"),
+            ("list", ["python3", "-c", limit_size], ["*.TXT", "X", "FRONT", "--dry-run"],
+             "the list: File too large"),
+        ]
+        for output, wrapper, words, reason in cases:
+            with self.subTest(words=words):
+                path = output if output.startswith("/") else os.path.join(self.new_directory(),
+                                                                          output)
+                with open(path, "w") as f:
+                    result = subprocess.run([*wrapper, BINARY, *words], cwd=self.directory,
+                                            stdout=f, stderr=subprocess.PIPE, text=True,
+                                            env=plain_environment(), timeout=60)
+                self.assertEqual((5, f"tarvine: cannot write {reason}\n"),
+                                 (result.returncode, result.stderr))
+                self.assertEqual(before, self.listing())
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/process.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -15,28 +16,36 @@ namespace {
 
 constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }
 
-// A screen that could not be written is no success: the user saw nothing.
-// Nothing was renamed on an exit code above 1, so that code stays.
-int ExitCodeAfterOutput(int exit_code, const OutputStatus& output) {
-  if (output.error == 0) return exit_code;
-  std::fprintf(stderr, "tarvine: cannot write the screen: %s\n", std::strerror(output.error));
+// Writes `text` to standard output: the errno of a failed write, or 0. A
+// reader that has gone away changes nothing.
+int WriteOut(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+      std::fflush(stdout) == 0) {
+    return 0;
+  }
+  return errno == EPIPE ? 0 : errno;
+}
+
+// Output that could not be written is no success: the user did not see what
+// was done. Nothing was renamed on an exit code above 1, so that code stays.
+int ExitCodeAfterOutput(int exit_code, int error, const char* what) {
+  if (error == 0) return exit_code;
+  std::fprintf(stderr, "tarvine: cannot write %s: %s\n", what, std::strerror(error));
   return exit_code <= ToInt(ExitCode::kSomeRefused) ? ToInt(ExitCode::kScreenNotWritten)
                                                     : exit_code;
 }
 
-void Report(const LinuxPlatform& platform, const std::vector<PlannedName>& plan, bool dry_run,
-            int exit_code) {
+void ReportReadError(const LinuxPlatform& platform) {
   if (const int error = platform.directory().read_error(); error != 0) {
     std::fprintf(stderr, "tarvine: cannot read the current directory: %s\n", std::strerror(error));
   }
-  const std::vector<RenameRecord>& renames = platform.directory().renames();
-  if (!dry_run) {
-    std::fputs(RefusalLines(renames).c_str(), stderr);
-  } else if (exit_code == ToInt(ExitCode::kNameTooLong)) {
-    std::fputs(DryRunLines(plan).c_str(), stdout);
-  } else {
-    std::fputs(DryRunLines(renames).c_str(), stdout);
-  }
+}
+
+// What became of each entry, for a dry run: the errno of a failed write, or 0.
+int WriteDryRunList(const LinuxPlatform& platform, const std::vector<PlannedName>& plan,
+                    int exit_code) {
+  if (exit_code == ToInt(ExitCode::kNameTooLong)) return WriteOut(DryRunLines(plan));
+  return WriteOut(DryRunLines(platform.directory().renames()));
 }
 
 }  // namespace
@@ -49,8 +58,8 @@ ProcessEnd RunCommand(const std::vector<std::string>& arguments) {
     return {ToInt(ExitCode::kBadCommandLine)};
   }
   if (!options.help && options.version) {
-    std::fputs("tarvine " TARVINE_VERSION "\n", stdout);
-    return {ToInt(ExitCode::kAllRenamed)};
+    return {ExitCodeAfterOutput(ToInt(ExitCode::kAllRenamed),
+                                WriteOut("tarvine " TARVINE_VERSION "\n"), "the version")};
   }
 
   // --help is a run without words, and it is no dry run.
@@ -67,15 +76,19 @@ ProcessEnd RunCommand(const std::vector<std::string>& arguments) {
   }
   const RunResult result = RunProgram(options.help ? std::vector<std::string>{} : options.arguments,
                                       platform, plan_names);
+  ReportReadError(platform);
+  // Each refusal made is explained, however the run ended.
+  if (!dry_run) std::fputs(RefusalLines(platform.directory().renames()).c_str(), stderr);
   if (result.signal != 0) return {0, result.signal};
   // A signal that cut the last screen short ends the process as it would
   // have ended the run.
   const OutputStatus& output = platform.output_status();
   if (output.cut_by_signal != 0) return {0, output.cut_by_signal};
 
-  Report(platform, plan, dry_run, result.exit_code);
   const int exit_code = options.help ? ToInt(ExitCode::kAllRenamed) : result.exit_code;
-  return {ExitCodeAfterOutput(exit_code, output)};
+  const int list_error = dry_run ? WriteDryRunList(platform, plan, exit_code) : 0;
+  if (output.error != 0) return {ExitCodeAfterOutput(exit_code, output.error, "the screen")};
+  return {ExitCodeAfterOutput(exit_code, list_error, "the list")};
 }
 
 }  // namespace tarvine
