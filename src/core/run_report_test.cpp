@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+#include "core/run_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvine {
+namespace {
+
+RenameRecord Renamed(std::string old_name, std::string new_name) {
+  return {std::move(old_name), std::move(new_name), Refusal::kNone, 0, ""};
+}
+
+RenameRecord Refused(std::string old_name, std::string new_name, Refusal refusal, int error = 0,
+                     std::string holder = "") {
+  return {std::move(old_name), std::move(new_name), refusal, error, std::move(holder)};
+}
+
+TEST(RunReportTest, EachRefusalGetsItsLineWithTheReasonInPlainWords) {
+  struct Case {
+    std::string name;
+    RenameRecord record;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"renamed", Renamed("A.TXT", "XA.TXT"), ""},
+      {"taken, named as the holder is stored",
+       Refused("B.TXT", "XB.TXT", Refusal::kTaken, 0, "xb.txt"),
+       "tarvine: not renamed: B.TXT -> XB.TXT: taken by xb.txt\n"},
+      {"two full stops", Refused("DATA.TXT", "DATAV1.0.TXT", Refusal::kInvalidName),
+       "tarvine: not renamed: DATA.TXT -> DATAV1.0.TXT: not a valid 8.3 name\n"},
+      {"created meanwhile", Refused("C.TXT", "XC.TXT", Refusal::kCreatedMeanwhile),
+       "tarvine: not renamed: C.TXT -> XC.TXT: created by another program meanwhile\n"},
+      {"read-only file system", Refused("D.TXT", "XD.TXT", Refusal::kSystem, EROFS),
+       "tarvine: not renamed: D.TXT -> XD.TXT: read-only file system\n"},
+      {"permission denied", Refused("E.TXT", "XE.TXT", Refusal::kSystem, EACCES),
+       "tarvine: not renamed: E.TXT -> XE.TXT: permission denied\n"},
+      {"the system's own message", Refused("F.TXT", "XF.TXT", Refusal::kSystem, ENOSPC),
+       "tarvine: not renamed: F.TXT -> XF.TXT: " + std::string(std::strerror(ENOSPC)) + "\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.line, RefusalLines({c.record})) << "case " << c.name;
+  }
+}
+
+// Its reason is the platform's own and not one the user is promised, but
+// the refusal still gets its line in the same form.
+TEST(RunReportTest, AnEntryTheLinkFallbackCannotMoveIsExplainedToo) {
+  const std::string lines = RefusalLines({Refused("PIPE", "XPIPE", Refusal::kNotLinkable)});
+  const std::string prefix = "tarvine: not renamed: PIPE -> XPIPE: ";
+  ASSERT_GT(lines.size(), prefix.size() + 1);
+  EXPECT_EQ(prefix, lines.substr(0, prefix.size()));
+  EXPECT_EQ(lines.size() - 1, lines.find('\n'));
+}
+
+TEST(RunReportTest, RefusalLinesKeepTheOrderTheRenamesWereAskedForAndSkipTheRenamed) {
+  const std::vector<RenameRecord> renames = {
+      Refused("C.TXT", "XC.TXT", Refusal::kCreatedMeanwhile),
+      Renamed("A.TXT", "XA.TXT"),
+      Refused("B.TXT", "XB.TXT", Refusal::kTaken, 0, "XB.TXT"),
+      Renamed("D.TXT", "XD.TXT"),
+  };
+  EXPECT_EQ(
+      "tarvine: not renamed: C.TXT -> XC.TXT: created by another program meanwhile\n"
+      "tarvine: not renamed: B.TXT -> XB.TXT: taken by XB.TXT\n",
+      RefusalLines(renames));
+  EXPECT_EQ("", RefusalLines({Renamed("A.TXT", "XA.TXT")}));
+}
+
+TEST(RunReportTest, TheDryRunListsEveryEntryThenCountsThem) {
+  struct Case {
+    std::string name;
+    std::vector<RenameRecord> renames;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"the documented example",
+       {Renamed("A.TXT", "XA.TXT"), Refused("B.TXT", "XB.TXT", Refusal::kTaken, 0, "XB.TXT"),
+        Renamed("XB.TXT", "XXB.TXT")},
+       "A.TXT -> XA.TXT\n"
+       "B.TXT -> XB.TXT  not renamed: taken by XB.TXT\n"
+       "XB.TXT -> XXB.TXT\n"
+       "2 of 3 entries would be renamed; nothing was renamed (dry run).\n"},
+      {"one entry renamed",
+       {Renamed("README", "README.X")},
+       "README -> README.X\n"
+       "1 of 1 entry would be renamed; nothing was renamed (dry run).\n"},
+      {"one entry refused",
+       {Refused("A.TXT", "XA.TXT", Refusal::kSystem, EROFS)},
+       "A.TXT -> XA.TXT  not renamed: read-only file system\n"
+       "0 of 1 entry would be renamed; nothing was renamed (dry run).\n"},
+      {"nothing asked for",
+       {},
+       "0 of 0 entries would be renamed; nothing was renamed (dry run).\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.lines, DryRunLines(c.renames)) << "case " << c.name;
+  }
+}
+
+TEST(RunReportTest, ARunThatStopsOnANameTooLongListsEveryNewNameAndMarksEachTooLong) {
+  struct Case {
+    std::string name;
+    std::vector<PlannedName> plan;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"eight fit, nine do not",
+       {{"ABCDEFG.TXT", "ABCDEFGX.TXT", 8},
+        {"ABCDEFGH.TXT", "ABCDEFGHX.TXT", 9},
+        {"B", "BX", 2},
+        {"LONGNAME", "LONGNAMEXYZ", 11}},
+       "ABCDEFG.TXT -> ABCDEFGX.TXT\n"
+       "ABCDEFGH.TXT -> ABCDEFGHX.TXT  too long: 9 characters\n"
+       "B -> BX\n"
+       "LONGNAME -> LONGNAMEXYZ  too long: 11 characters\n"
+       "0 of 4 entries would be renamed; nothing was renamed (dry run).\n"},
+      {"one entry",
+       {{"ABCDEFGH.TXT", "XABCDEFGH.TXT", 9}},
+       "ABCDEFGH.TXT -> XABCDEFGH.TXT  too long: 9 characters\n"
+       "0 of 1 entry would be renamed; nothing was renamed (dry run).\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.lines, DryRunLines(c.plan)) << "case " << c.name;
+  }
+}
+
+// Text from the command line reaches the new names, and through them the
+// terminal: each byte must show as the screen shows it, never act as a
+// control code (an escape sequence, a line feed that forges a line).
+TEST(RunReportTest, BytesOfANewNameShowAsCodePage437Glyphs) {
+  struct Case {
+    std::string name;
+    std::string new_name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"escape sequence", "\x1b[2JA.TXT", "←[2JA.TXT"},
+      {"line feed and bell", "\n\aA.TXT", "◙•A.TXT"},
+      {"heart and delete", "\x03\x7fX.TXT", "♥⌂X.TXT"},
+      {"UTF-8 bytes one by one", "\xc3\xa9X.TXT", "├⌐X.TXT"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ("tarvine: not renamed: A.TXT -> " + c.shown + ": not a valid 8.3 name\n",
+              RefusalLines({Refused("A.TXT", c.new_name, Refusal::kInvalidName)}))
+        << "case " << c.name;
+    EXPECT_EQ("A.TXT -> " + c.shown +
+                  "  not renamed: not a valid 8.3 name\n"
+                  "0 of 1 entry would be renamed; nothing was renamed (dry run).\n",
+              DryRunLines({Refused("A.TXT", c.new_name, Refusal::kInvalidName)}))
+        << "case " << c.name;
+  }
+  EXPECT_EQ(
+      "A.TXT -> ←[2JXYZA.TXT  too long: 9 characters\n"
+      "0 of 1 entry would be renamed; nothing was renamed (dry run).\n",
+      DryRunLines(std::vector<PlannedName>{{"A.TXT", "\x1b[2JXYZA.TXT", 9}}));
+}
+
+}  // namespace
+}  // namespace tarvine
