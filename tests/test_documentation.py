@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """The documentation shows what the program does: README's screens are the
 program's own plain output, and each example of README's mode table and of
-the manual page does what it says."""
+the manual page does what it says. README also names the test command that
+continuous integration runs, and its links lead to files that exist."""
 
 import os
 import re
@@ -78,6 +79,15 @@ class DocumentationTest(DirectoryTestCase):
                     if command.endswith("--dry-run")]
         self.assertEqual([("tarvine '*.TXT' X front --dry-run", listed)], dry_runs)
         self.assertEqual(DRY_RUN_NAMES, self.listing())
+
+    def test_readme_names_the_test_command_and_links_only_to_files_that_exist(self):
+        readme = read("README.md")
+        self.assertIn("```sh\ncmake --workflow --preset test\n```\n", readme)
+        for document in ("README.md", "CONTRIBUTING.md"):
+            for target in re.findall(r"\]\(([^)#:]+)(?:#[^)]*)?\)", read(document)):
+                with self.subTest(document=document, target=target):
+                    self.assertTrue(os.path.isfile(os.path.join(SOURCE_DIR, target)))
+        self.assertIn("](CONTRIBUTING.md)", readme)
 
     def test_each_example_of_the_manual_page_does_what_it_says(self):
         examples = manual_page_examples()
