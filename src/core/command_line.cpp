@@ -13,31 +13,32 @@ namespace {
 constexpr int kFirstInsertPos = 1;
 constexpr int kLastInsertPos = 8;
 
-// Parameter n, upper-cased through WorkText.
-LongText UpperCasedParam(Program& p, int n) {
-  p.WorkText = p.command_tail.ParamStr(n);
-  UpperCaseWork(p);
-  return p.WorkText;
+// Only the letters a to z change.
+LongText UpperCased(LongText text) {
+  for (std::size_t i = 1; i <= text.length(); ++i) text.set(i, UpperChar(text.at(i)));
+  return text;
 }
 
 void ReadInsertPos(Program& p) {
   const LongText param = p.command_tail.ParamStr(4);
-  if (param.empty()) ShowHelp(p);
+  if (param.empty()) ShowHelp(p, FaultyField::kNumber);
   const std::int32_t position = ParseInteger(param);
   // A value beyond 16 bits cannot be held; it is kept as 0, so the summary
   // shows that a valid number is required without repeating a wrong one.
   const bool fits = position >= std::numeric_limits<std::int16_t>::min() &&
                     position <= std::numeric_limits<std::int16_t>::max();
   p.InsertPos = fits ? static_cast<std::int16_t>(position) : 0;
-  if (position < kFirstInsertPos || position > kLastInsertPos) ShowHelp(p);
+  if (position < kFirstInsertPos || position > kLastInsertPos) {
+    ShowHelp(p, FaultyField::kNumber);
+  }
 }
 
 void ReadStartNumber(Program& p) {
   const LongText param = p.command_tail.ParamStr(4);
-  if (param.empty()) ShowHelp(p);
+  if (param.empty()) ShowHelp(p, FaultyField::kNumber);
   p.NumberText = TextCopy(param, 1, kNumberTextLength);
   p.StartNumber = ParseReal(p.NumberText);
-  if (p.StartNumber < 0) ShowHelp(p);
+  if (p.StartNumber < 0) ShowHelp(p, FaultyField::kNumber);
 }
 
 // "/" counts with "\" and ":": a mask with any of them names another
@@ -56,32 +57,19 @@ Mode ModeOf(const Text<8>& word) {
   return Mode::kNone;
 }
 
-void UpperCaseWork(Program& p) {
-  for (std::size_t i = 1; i <= p.WorkText.length(); ++i) {
-    p.WorkText.set(i, UpperChar(p.WorkText.at(i)));
-  }
-}
-
 void ParseCommandLine(Program& p) {
-  p.FileMask = UpperCasedParam(p, 1);
-  p.AddText = UpperCasedParam(p, 2);
-  p.ModeWord = UpperCasedParam(p, 3);
+  p.FileMask = UpperCased(p.command_tail.ParamStr(1));
+  p.AddText = UpperCased(p.command_tail.ParamStr(2));
+  p.ModeWord = UpperCased(p.command_tail.ParamStr(3));
 
   p.RenameMode = ModeOf(p.ModeWord);
-  if (p.RenameMode == Mode::kInsert) {
-    p.NumberRequired = true;
-    ReadInsertPos(p);
-  } else if (p.RenameMode == Mode::kNew) {
-    p.NumberRequired = true;
-    ReadStartNumber(p);
-  }
-  p.NumberRequired = false;
+  if (p.RenameMode == Mode::kInsert) ReadInsertPos(p);
+  if (p.RenameMode == Mode::kNew) ReadStartNumber(p);
 
-  if (HoldsPath(p.FileMask)) {
-    p.PathGiven = true;
-    ShowHelp(p);
+  if (HoldsPath(p.FileMask)) ShowHelp(p, FaultyField::kPath);
+  if (p.command_tail.ParamCount() < 3 || p.RenameMode == Mode::kNone) {
+    ShowHelp(p, FaultyField::kNone);
   }
-  if (p.command_tail.ParamCount() < 3 || p.RenameMode == Mode::kNone) ShowHelp(p);
 }
 
 }  // namespace tarvine

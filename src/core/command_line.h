@@ -19,9 +19,6 @@ void ParseCommandLine(Program& p);
 // The mode an upper-cased mode word names, or kNone.
 Mode ModeOf(const Text<8>& word);
 
-// Upper-cases WorkText: only the letters a to z change.
-void UpperCaseWork(Program& p);
-
 }  // namespace tarvine
 
 #endif  // TARVINE_CORE_COMMAND_LINE_H_

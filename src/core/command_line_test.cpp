@@ -160,6 +160,19 @@ const Fault kFaults[] = {
      "Not Found: *.XYZ ",
      false,
      3},
+    // A fourth parameter that passed its check is no fault later.
+    {"insert, nothing matches",
+     {"*.XYZ", "AB", "INSERT", "3"},
+     "Options used: Tarvine Not Found: *.XYZ AB INSERT 3",
+     "Not Found: *.XYZ ",
+     false,
+     3},
+    {"new, nothing matches",
+     {"*.XYZ", "AN-", "NEW", "3"},
+     "Options used: Tarvine Not Found: *.XYZ AN- NEW 3",
+     "Not Found: *.XYZ ",
+     false,
+     3},
 };
 
 TEST(CommandLineTest, EachFaultShowsTheHelpScreenWithItsFieldBlinking) {
@@ -206,7 +219,8 @@ TEST(CommandLineTest, TheSummaryColoursEachField) {
   }
 }
 
-// A Program that has read `words` as its command line.
+// A Program that has read `words` as its command line; a help screen would
+// end the run and fail the test.
 struct Parsed {
   explicit Parsed(const std::vector<std::string>& words) : p(platform, words) {
     ParseCommandLine(p);
@@ -228,7 +242,6 @@ TEST(CommandLineTest, ReadsTheModesInAnyCase) {
   for (const Case& c : cases) {
     const Parsed parsed(c.words);
     EXPECT_EQ(c.mode, parsed.p.RenameMode) << "case " << c.words[2];
-    EXPECT_FALSE(parsed.p.NumberRequired) << "case " << c.words[2];
   }
 }
 
@@ -266,7 +279,6 @@ TEST(CommandLineTest, UpperCasesAndCutsTheFirstThreeParameters) {
   EXPECT_EQ("ABCDEFGHIJKL", parsed.p.FileMask.view());  // the backslash was cut off
   EXPECT_EQ("AB-CDEFG", parsed.p.AddText.view());
   EXPECT_EQ("FRONT", parsed.p.ModeWord.view());
-  EXPECT_FALSE(parsed.p.PathGiven);
 }
 
 TEST(CommandLineTest, TabsSeparateParametersLikeBlanks) {

@@ -50,7 +50,7 @@ void RunPasses(Program& p) {
       RenameNew(p);
       return;
     case Mode::kNone:
-      ShowHelp(p);
+      ShowHelp(p, FaultyField::kNone);
   }
 }
 

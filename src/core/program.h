@@ -41,18 +41,12 @@ struct Program {
   std::int16_t InsertPos = 0;
   Text<12> NumberText;
   double StartNumber = 0;
-  bool NumberRequired = false;
-  bool PathGiven = false;
-  bool MaskNotFound = false;
-  bool TooManyNames = false;
 
   // The matched names and the passes over them.
   FileNameTable NameTable;
   std::int16_t FileCount = 0;
   std::int16_t NameIndex = 0;
   std::int16_t RefusedCount = 0;
-
-  Text<80> WorkText;
 };
 
 }  // namespace tarvine

@@ -14,8 +14,7 @@ void Store(Program& p, const FileName& name) {
   if (p.FileCount == kMaxNames) {
     // Renaming an arbitrary part of the matches would leave the user to
     // find out which; nothing is renamed instead.
-    p.TooManyNames = true;
-    ShowHelp(p);
+    ShowHelp(p, FaultyField::kTooManyNames);
   }
   ++p.FileCount;
   p.NameTable[p.FileCount] = name;
@@ -26,8 +25,7 @@ void Store(Program& p, const FileName& name) {
 void ScanFiles(Program& p) {
   SearchRecord record;
   if (FindFirst(p, p.FileMask, record) != DosError::kNone) {
-    p.MaskNotFound = true;
-    ShowHelp(p);
+    ShowHelp(p, FaultyField::kMaskNotFound);
   }
   Store(p, record.name);
   ShowCount(p, p.FileCount, kCountRow);

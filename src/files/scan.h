@@ -9,9 +9,8 @@ namespace tarvine {
 
 // Stores every entry that matches FileMask, in directory order, counting
 // them on row 2. Ends the run through the help screen when nothing matches
-// (or the search fails at once: MaskNotFound) or when more entries match
-// than the table holds (TooManyNames). A later search failure ends the scan
-// with the names read so far.
+// (or the search fails at once) or when more entries match than the table
+// holds. A later search failure ends the scan with the names read so far.
 void ScanFiles(Program& p);
 
 }  // namespace tarvine

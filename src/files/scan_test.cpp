@@ -12,6 +12,12 @@ namespace {
 using testing::Indented;
 using testing::RowText;
 
+// The options summary of a five-character mask that matches nothing: 40
+// characters with the blanks after the mask and the empty text to add.
+std::string NotFoundSummary(std::string_view mask) {
+  return Indented(20, "Options used: Tarvine Not Found: " + std::string(mask));
+}
+
 class ScanTest : public testing::ProgramTest {
  protected:
   explicit ScanTest(std::vector<std::string> entries = {}) : ProgramTest(std::move(entries)) {}
@@ -59,14 +65,14 @@ TEST_F(ScanEntriesTest, WritesTheCounterAfterEverySearchCall) {
 TEST_F(ScanEntriesTest, NothingMatchingEndsThroughTheHelpScreenWithExitCode3) {
   const RunResult result = EndOf([&] { Scan("*.XYZ"); });
   EXPECT_EQ(3, result.exit_code);
-  EXPECT_TRUE(p_.MaskNotFound);
+  EXPECT_EQ(NotFoundSummary("*.XYZ"), RowText(console(), 19));
   EXPECT_EQ(0, p_.FileCount);
 }
 
 TEST_F(ScanEntriesTest, ASearchThatFailsAtOnceCountsAsNotFound) {
   platform_.directory().FailFindFirst(DosError::kPathNotFound);
   EXPECT_EQ(3, EndOf([&] { Scan("*.TXT"); }).exit_code);
-  EXPECT_TRUE(p_.MaskNotFound);
+  EXPECT_EQ(NotFoundSummary("*.TXT"), RowText(console(), 19));
 }
 
 TEST_F(ScanEntriesTest, AFailingFindNextEndsTheScanWithTheNamesReadSoFar) {
@@ -91,7 +97,6 @@ TEST_F(ScanTest, HoldsExactly3000NamesButRefusesMore) {
   over.FileMask = "*.DAT";
   const RunResult result = EndOf([&] { ScanFiles(over); });
   EXPECT_EQ(3, result.exit_code);
-  EXPECT_TRUE(over.TooManyNames);
   // 39 characters with the blanks after the mask and the empty text to add.
   EXPECT_EQ(Indented(21, "Options used: Tarvine Too Many: *.DAT"), RowText(overfull.console(), 19));
   EXPECT_EQ(0x8D, testing::SharedAttribute(overfull.console(), 43, 19, 16));

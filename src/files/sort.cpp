@@ -5,6 +5,7 @@
 #include "files/sort.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "screens/output.h"
@@ -21,12 +22,6 @@ constexpr std::array<char, 4> kSpinner = {'|', '/', '-', '\\'};
 constexpr int kSpinnerColumn = 46;
 constexpr int kSpinnerRow = 3;
 
-void Exchange(Program& p, int i, int j) {
-  p.WorkText = p.NameTable[i];
-  p.NameTable[i] = p.NameTable[j];
-  p.NameTable[j] = p.WorkText;
-}
-
 // Where the two scans of a partition stopped: i beyond j.
 struct Crossing {
   int i;
@@ -42,7 +37,7 @@ Crossing Partition(Program& p, Run run) {
     while (p.NameTable[i] < pivot) ++i;
     while (pivot < p.NameTable[j]) --j;
     if (i <= j) {
-      Exchange(p, i, j);
+      std::swap(p.NameTable[i], p.NameTable[j]);
       ++i;
       --j;
     }

@@ -12,27 +12,30 @@ constexpr std::size_t kPaddedLength = 8;
 // from StartNumber and the two passes build the same names.
 class NumberRule : public NewNameRule {
  public:
-  explicit NumberRule(Program& p) : p_(p) {}
+  explicit NumberRule(const Program& p) : p_(p) {}
   void StartPass() override { name_number_ = p_.StartNumber; }
   LongText NewBaseName(const NameParts& /*old_name*/) override {
-    BuildNumberText(p_, name_number_);
+    const LongText number_text = BuildNumberText(p_.AddText, name_number_);
     name_number_ += 1;
-    return p_.AddText + p_.WorkText;
+    return p_.AddText + number_text;
   }
 
  private:
-  Program& p_;
+  const Program& p_;
   double name_number_ = 0;
 };
 
 }  // namespace
 
-void BuildNumberText(Program& p, double number) {
-  p.WorkText = RealToText(number);
-  while (p.AddText.length() + p.WorkText.length() < kPaddedLength) p.WorkText = "0" + p.WorkText;
+LongText BuildNumberText(const Text<8>& add_text, double number) {
+  LongText text = RealToText(number);
+  while (add_text.length() + text.length() < kPaddedLength) text = "0" + text;
+  return text;
 }
 
-std::unique_ptr<NewNameRule> NumberRuleFor(Program& p) { return std::make_unique<NumberRule>(p); }
+std::unique_ptr<NewNameRule> NumberRuleFor(const Program& p) {
+  return std::make_unique<NumberRule>(p);
+}
 
 void RenameNew(Program& p) {
   NumberRule rule(p);

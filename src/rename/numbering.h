@@ -11,12 +11,12 @@
 
 namespace tarvine {
 
-// The number text of `number` in WorkText: rounded half up to a whole
-// number, then zeros in front until AddText and it make 8 characters.
-void BuildNumberText(Program& p, double number);
+// The number text of `number`: rounded half up to a whole number, then
+// zeros in front until `add_text` and it make 8 characters.
+LongText BuildNumberText(const Text<8>& add_text, double number);
 
 // NEW's rule: AddText and the running number.
-std::unique_ptr<NewNameRule> NumberRuleFor(Program& p);
+std::unique_ptr<NewNameRule> NumberRuleFor(const Program& p);
 
 void RenameNew(Program& p);
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "testing/fake_platform.h"
-#include "testing/program_fixture.h"
 #include "testing/screen_text.h"
 
 namespace tarvine {
@@ -13,9 +12,7 @@ namespace {
 using testing::FakePlatform;
 using testing::RowText;
 
-class NumberTextTest : public testing::ProgramTest {};
-
-TEST_F(NumberTextTest, PadsWithZerosToEightCharactersWithTheText) {
+TEST(NumberTextTest, PadsWithZerosToEightCharactersWithTheText) {
   struct Case {
     std::string_view add_text;
     double number;
@@ -27,9 +24,8 @@ TEST_F(NumberTextTest, PadsWithZerosToEightCharactersWithTheText) {
       {"A", 10000000, "10000000"}, {"ABCDEFGH", 3, "3"},  {"ABCDEFG", 10, "10"},
   };
   for (const Case& c : cases) {
-    p_.AddText = c.add_text;
-    BuildNumberText(p_, c.number);
-    EXPECT_EQ(c.text, p_.WorkText.view()) << "case " << c.add_text << " " << c.number;
+    EXPECT_EQ(c.text, BuildNumberText(c.add_text, c.number).view())
+        << "case " << c.add_text << " " << c.number;
   }
 }
 

@@ -7,7 +7,7 @@
 
 namespace tarvine {
 
-std::vector<PlannedName> PlanNewNames(Program& p) {
+std::vector<PlannedName> PlanNewNames(const Program& p) {
   const std::unique_ptr<NewNameRule> rule =
       p.RenameMode == Mode::kNew ? NumberRuleFor(p) : AddTextRuleFor(p);
   rule->StartPass();

@@ -20,7 +20,7 @@ struct PlannedName {
 
 // Entries 1 to FileCount in table order, by the rule of RenameMode (one of
 // the four modes).
-std::vector<PlannedName> PlanNewNames(Program& p);
+std::vector<PlannedName> PlanNewNames(const Program& p);
 
 }  // namespace tarvine
 

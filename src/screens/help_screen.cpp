@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "screens/help_screen.h"
 
-#include "screens/options_summary.h"
 #include "screens/output.h"
 
 namespace tarvine {
 
-void ShowHelp(Program& p) {
+void ShowHelp(Program& p, FaultyField fault) {
   p.console.ClearScreen();
   WriteCentredLine(p, 1, kLightGreen, "Help Screen!");
 
@@ -27,8 +26,9 @@ void ShowHelp(Program& p) {
   WriteCentredLine(p, 16, kYellow, "NEW would give all *.* files new names starting at AN-00003.*");
   WriteCentredHighlighted(p, 17, "(4th parameter is the starting number padded to 8 characters)");
 
-  const bool nothing_to_rename = p.MaskNotFound || p.TooManyNames;
-  ShowOptionsAndExit(p, 19, 20, false,
+  const bool nothing_to_rename =
+      fault == FaultyField::kMaskNotFound || fault == FaultyField::kTooManyNames;
+  ShowOptionsAndExit(p, fault, 19, 20, false,
                      nothing_to_rename ? ExitCode::kNothingToRename : ExitCode::kBadCommandLine);
 }
 

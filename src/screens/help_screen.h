@@ -5,13 +5,14 @@
 #define TARVINE_SCREENS_HELP_SCREEN_H_
 
 #include "core/program.h"
+#include "screens/options_summary.h"
 
 namespace tarvine {
 
 // Replaces the screen with the help page and ends the run through the
-// options summary: exit code 3 when the scan found nothing to rename (or
-// too much), 2 for a bad command line. Never returns.
-[[noreturn]] void ShowHelp(Program& p);
+// options summary, with `fault` blinking: exit code 3 when the scan found
+// nothing to rename (or too much), 2 for a bad command line. Never returns.
+[[noreturn]] void ShowHelp(Program& p, FaultyField fault);
 
 }  // namespace tarvine
 

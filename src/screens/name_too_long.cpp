@@ -8,6 +8,8 @@
 namespace tarvine {
 namespace {
 
+constexpr std::string_view kPrompt = "Name Being Verified was: ";
+
 // The base name ends at the last full stop; a name without one is all base.
 std::size_t BaseLength(std::string_view name) {
   const std::size_t stop = name.rfind('.');
@@ -25,16 +27,15 @@ char RulerDigit(std::size_t position) {
 
 void ShowNameTooLong(Program& p, std::string_view name) {
   p.console.ClearScreen();
-  p.WorkText = "Name Being Verified was: ";
   // The longest name the passes can build (51 characters) still starts at
   // column 2.
-  const int column = CentringColumn(p.WorkText.length() + name.size());
-  const int name_column = column + static_cast<int>(p.WorkText.length());
+  const int column = CentringColumn(kPrompt.size() + name.size());
+  const int name_column = column + static_cast<int>(kPrompt.size());
 
   WriteCentredLine(p, 2, Blinking(kLightRed), "Program Terminated");
   WriteCentredLine(p, 4, kLightCyan, "New File Name Length Exceeded 8 Characters!");
   p.console.GoTo(column, 6);
-  WriteColour(p, kYellow, p.WorkText);
+  WriteColour(p, kYellow, kPrompt);
   WriteColour(p, kLightGreen, name);
 
   const std::size_t base_length = BaseLength(name);
@@ -49,7 +50,7 @@ void ShowNameTooLong(Program& p, std::string_view name) {
   WriteCentredLine(p, 10, kYellow,
                    "No actual files were renamed during the verification procedure!");
   WriteCentredLine(p, 12, kLightCyan, "Correct your command line data and try again!");
-  ShowOptionsAndExit(p, 14, 15, true, ExitCode::kNameTooLong);
+  ShowOptionsAndExit(p, FaultyField::kNone, 14, 15, true, ExitCode::kNameTooLong);
 }
 
 }  // namespace tarvine

@@ -11,34 +11,44 @@ namespace {
 
 // " Valid # required:" when the fourth parameter was the fault, then the
 // number as given, if any.
-void BuildNumberPart(Program& p) {
-  p.WorkText = "";
+LongText NumberPart(const Program& p, FaultyField fault) {
+  LongText number;
   if (!p.NumberText.empty()) {
-    p.WorkText = p.NumberText;
+    number = p.NumberText;
   } else if (p.InsertPos > 0) {
-    p.WorkText = IntegerToText(p.InsertPos);
+    number = IntegerToText(p.InsertPos);
   }
-  if (!p.WorkText.empty()) p.WorkText = " " + p.WorkText;
-  if (p.NumberRequired) p.WorkText = " Valid # required:" + p.WorkText;
+  if (!number.empty()) number = " " + number;
+  if (fault == FaultyField::kNumber) number = " Valid # required:" + number;
+  return number;
 }
 
-Text<30> MaskField(const Program& p) {
-  if (p.PathGiven) return "Use No Path: ";
-  if (p.MaskNotFound) return "Not Found: " + p.FileMask + " ";
-  if (p.TooManyNames) return "Too Many: " + p.FileMask + " ";
+Text<30> MaskField(const Program& p, FaultyField fault) {
+  switch (fault) {
+    case FaultyField::kPath:
+      return "Use No Path: ";
+    case FaultyField::kMaskNotFound:
+      return "Not Found: " + p.FileMask + " ";
+    case FaultyField::kTooManyNames:
+      return "Too Many: " + p.FileMask + " ";
+    case FaultyField::kNone:
+    case FaultyField::kNumber:
+      break;
+  }
   return p.FileMask + " ";
 }
 
 }  // namespace
 
-void ShowOptionsAndExit(Program& p, int options_row, int banner_row, bool extra_gap,
-                        ExitCode code) {
-  BuildNumberPart(p);
-  const Text<30> mask_field = MaskField(p);
-  const bool mask_at_fault = p.PathGiven || p.MaskNotFound || p.TooManyNames;
+void ShowOptionsAndExit(Program& p, FaultyField fault, int options_row, int banner_row,
+                        bool extra_gap, ExitCode code) {
+  const LongText number_part = NumberPart(p, fault);
+  const Text<30> mask_field = MaskField(p, fault);
+  const bool mask_at_fault = fault == FaultyField::kPath || fault == FaultyField::kMaskNotFound ||
+                             fault == FaultyField::kTooManyNames;
   const std::size_t length = p.FileMask.empty() ? 18
                                                 : 23 + mask_field.length() + p.AddText.length() +
-                                                      p.ModeWord.length() + p.WorkText.length();
+                                                      p.ModeWord.length() + number_part.length();
 
   p.console.GoTo(CentringColumn(length), options_row);
   WriteColour(p, kWhite, "Options used: ");
@@ -49,8 +59,9 @@ void ShowOptionsAndExit(Program& p, int options_row, int banner_row, bool extra_
     WriteColour(p, mask_at_fault ? Blinking(kLightMagenta) : kLightMagenta, mask_field);
     WriteColour(p, kLightCyan, p.AddText + " ");
     WriteColour(p, kLightGreen, p.ModeWord);
-    if (!p.WorkText.empty()) {
-      WriteColour(p, p.NumberRequired ? Blinking(kLightMagenta) : kLightRed, p.WorkText);
+    if (!number_part.empty()) {
+      const bool number_at_fault = fault == FaultyField::kNumber;
+      WriteColour(p, number_at_fault ? Blinking(kLightMagenta) : kLightRed, number_part);
     }
   }
 

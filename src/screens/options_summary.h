@@ -10,11 +10,21 @@
 
 namespace tarvine {
 
-// Writes the summary on `options_row` and the banner from `banner_row`,
-// which moves down one row for the warning line and one for `extra_gap`,
-// then ends the run with `code`. Never returns.
-[[noreturn]] void ShowOptionsAndExit(Program& p, int options_row, int banner_row, bool extra_gap,
-                                     ExitCode code);
+// The field of the command line that stopped the run, which the summary
+// shows blinking.
+enum class FaultyField {
+  kNone,          // no one field: the mode is missing or wrong, or a name too long
+  kNumber,        // INSERT's position or NEW's start number, missing or out of range
+  kPath,          // the mask names a drive or a directory
+  kMaskNotFound,  // nothing matches the mask
+  kTooManyNames,  // more matches than the name table holds
+};
+
+// Writes the summary on `options_row`, with `fault` blinking, and the
+// banner from `banner_row`, which moves down one row for the warning line
+// and one for `extra_gap`, then ends the run with `code`. Never returns.
+[[noreturn]] void ShowOptionsAndExit(Program& p, FaultyField fault, int options_row, int banner_row,
+                                     bool extra_gap, ExitCode code);
 
 }  // namespace tarvine
 
