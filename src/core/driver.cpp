@@ -7,11 +7,9 @@
 #include "core/program.h"
 #include "files/scan.h"
 #include "files/sort.h"
-#include "rename/add_text.h"
-#include "rename/numbering.h"
+#include "rename/passes.h"
 #include "screens/banner.h"
 #include "screens/display.h"
-#include "screens/help_screen.h"
 #include "screens/output.h"
 
 namespace tarvine {
@@ -35,25 +33,6 @@ void PrepareProgressScreen(Program& p) {
   DrawBanner(p, kProgressBannerRow);
 }
 
-void RunPasses(Program& p) {
-  switch (p.RenameMode) {
-    case Mode::kFront:
-      RenameFront(p);
-      return;
-    case Mode::kInsert:
-      RenameInsert(p);
-      return;
-    case Mode::kEnd:
-      RenameEnd(p);
-      return;
-    case Mode::kNew:
-      RenameNew(p);
-      return;
-    case Mode::kNone:
-      ShowHelp(p, FaultyField::kNone);
-  }
-}
-
 [[noreturn]] void Run(Program& p) {
   TakeOverConsole(p);
   ParseCommandLine(p);
@@ -64,7 +43,7 @@ void RunPasses(Program& p) {
   WriteColour(p, kLightGreen, " Sorting Files: ");
   SortNames(p);
   WriteCentredLine(p, 3, Blinking(kLightGreen), "Validating new file names");
-  RunPasses(p);
+  RunRenamePasses(p);
 
   LeaveProgressScreen(p);
   Halt(p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused);

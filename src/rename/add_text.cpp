@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "rename/add_text.h"
 
-#include <cassert>
-
 namespace tarvine {
 namespace {
 
@@ -39,31 +37,14 @@ class EndRule : public NewNameRule {
 
 }  // namespace
 
-std::unique_ptr<NewNameRule> AddTextRuleFor(const Program& p) {
-  switch (p.RenameMode) {
-    case Mode::kFront:
-      return std::make_unique<FrontRule>(p);
-    case Mode::kInsert:
-      return std::make_unique<InsertRule>(p);
-    default:
-      assert(p.RenameMode == Mode::kEnd);
-      return std::make_unique<EndRule>(p);
-  }
+std::unique_ptr<NewNameRule> FrontRuleFor(const Program& p) {
+  return std::make_unique<FrontRule>(p);
 }
 
-void RenameFront(Program& p) {
-  FrontRule rule(p);
-  RunRenamePasses(p, rule);
+std::unique_ptr<NewNameRule> InsertRuleFor(const Program& p) {
+  return std::make_unique<InsertRule>(p);
 }
 
-void RenameInsert(Program& p) {
-  InsertRule rule(p);
-  RunRenamePasses(p, rule);
-}
-
-void RenameEnd(Program& p) {
-  EndRule rule(p);
-  RunRenamePasses(p, rule);
-}
+std::unique_ptr<NewNameRule> EndRuleFor(const Program& p) { return std::make_unique<EndRule>(p); }
 
 }  // namespace tarvine

@@ -7,16 +7,13 @@
 #include <memory>
 
 #include "core/program.h"
-#include "rename/passes.h"
+#include "rename/rename_rule.h"
 
 namespace tarvine {
 
-// The rule of RenameMode, which is FRONT, INSERT or END.
-std::unique_ptr<NewNameRule> AddTextRuleFor(const Program& p);
-
-void RenameFront(Program& p);
-void RenameInsert(Program& p);
-void RenameEnd(Program& p);
+std::unique_ptr<NewNameRule> FrontRuleFor(const Program& p);
+std::unique_ptr<NewNameRule> InsertRuleFor(const Program& p);
+std::unique_ptr<NewNameRule> EndRuleFor(const Program& p);
 
 }  // namespace tarvine
 

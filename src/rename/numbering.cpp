@@ -37,9 +37,4 @@ std::unique_ptr<NewNameRule> NumberRuleFor(const Program& p) {
   return std::make_unique<NumberRule>(p);
 }
 
-void RenameNew(Program& p) {
-  NumberRule rule(p);
-  RunRenamePasses(p, rule);
-}
-
 }  // namespace tarvine

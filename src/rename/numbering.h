@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/program.h"
-#include "rename/passes.h"
+#include "rename/rename_rule.h"
 
 namespace tarvine {
 
@@ -17,8 +17,6 @@ LongText BuildNumberText(const Text<8>& add_text, double number);
 
 // NEW's rule: AddText and the running number.
 std::unique_ptr<NewNameRule> NumberRuleFor(const Program& p);
-
-void RenameNew(Program& p);
 
 }  // namespace tarvine
 

@@ -2,6 +2,7 @@
 #include "rename/passes.h"
 
 #include "core/dos_calls.h"
+#include "rename/rename_rule.h"
 #include "screens/name_too_long.h"
 #include "screens/output.h"
 
@@ -50,11 +51,12 @@ void RenameAll(Program& p, NewNameRule& rule) {
 
 }  // namespace
 
-void RunRenamePasses(Program& p, NewNameRule& rule) {
-  Validate(p, rule);
+void RunRenamePasses(Program& p) {
+  const std::unique_ptr<NewNameRule> rule = RenameRuleFor(p);
+  Validate(p, *rule);
   p.console.GoTo(1, kValidationRow);
   p.console.ClearToEndOfLine();
-  RenameAll(p, rule);
+  RenameAll(p, *rule);
 }
 
 }  // namespace tarvine

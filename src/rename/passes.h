@@ -9,25 +9,15 @@
 #include <cstddef>
 
 #include "core/program.h"
-#include "rename/split_name.h"
 
 namespace tarvine {
 
 // The longest new base name the validation pass lets through.
 inline constexpr std::size_t kMaxBaseLength = 8;
 
-// How a mode builds the new base name of each entry. Both passes ask it for
-// entries 1 to FileCount in order, after StartPass.
-class NewNameRule {
- public:
-  virtual ~NewNameRule() = default;
-  virtual void StartPass() {}
-  virtual LongText NewBaseName(const NameParts& old_name) = 0;
-};
-
-// Validates, clears row 3, renames with the running count on row 4, and
-// reports each refusal on row 5.
-void RunRenamePasses(Program& p, NewNameRule& rule);
+// By the rule of RenameMode: validates, clears row 3, renames with the
+// running count on row 4, and reports each refusal on row 5.
+void RunRenamePasses(Program& p);
 
 }  // namespace tarvine
 

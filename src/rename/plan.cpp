@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "rename/plan.h"
 
-#include "rename/add_text.h"
-#include "rename/numbering.h"
-#include "rename/split_name.h"
+#include "rename/rename_rule.h"
 
 namespace tarvine {
 
 std::vector<PlannedName> PlanNewNames(const Program& p) {
-  const std::unique_ptr<NewNameRule> rule =
-      p.RenameMode == Mode::kNew ? NumberRuleFor(p) : AddTextRuleFor(p);
+  const std::unique_ptr<NewNameRule> rule = RenameRuleFor(p);
   rule->StartPass();
   std::vector<PlannedName> plan;
   for (int n = 1; n <= p.FileCount; ++n) {

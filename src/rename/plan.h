@@ -18,8 +18,7 @@ struct PlannedName {
   std::size_t base_length;
 };
 
-// Entries 1 to FileCount in table order, by the rule of RenameMode (one of
-// the four modes).
+// Entries 1 to FileCount in table order, by the rule of RenameMode.
 std::vector<PlannedName> PlanNewNames(const Program& p);
 
 }  // namespace tarvine
