@@ -2,14 +2,12 @@
 #include "core/dos_calls.h"
 
 #include "core/halt.h"
-#include "screens/banner.h"
 
 namespace tarvine {
 
 void EndIfSignalled(Program& p) {
   const int signal = p.platform.PendingSignal();
   if (signal == 0) return;
-  LeaveProgressScreen(p);
   HaltBySignal(signal);
 }
 

@@ -16,8 +16,7 @@ namespace tarvine {
 [[nodiscard]] DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record);
 [[nodiscard]] DosError FindNext(Program& p, SearchRecord& record);
 
-// When a signal has asked the run to end, leaves the progress screen as a
-// complete run does and ends the run by that signal.
+// When a signal has asked the run to end, ends the run by that signal.
 void EndIfSignalled(Program& p);
 
 }  // namespace tarvine

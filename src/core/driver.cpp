@@ -8,9 +8,8 @@
 #include "files/scan.h"
 #include "files/sort.h"
 #include "rename/passes.h"
-#include "screens/banner.h"
 #include "screens/display.h"
-#include "screens/output.h"
+#include "screens/progress_screen.h"
 
 namespace tarvine {
 namespace {
@@ -24,25 +23,16 @@ void TakeOverConsole(Program& p) {
   p.console.ClearScreen();
 }
 
-// The name table needs no emptying: every run starts from a fresh Program.
-void PrepareProgressScreen(Program& p) {
-  p.console.GoTo(kLabelColumn, 2);
-  WriteColour(p, kWhite, " Reading Files: ");
-  p.console.GoTo(kLabelColumn, 4);
-  WriteColour(p, kWhite, "Renaming Files: ");
-  DrawBanner(p, kProgressBannerRow);
-}
-
 [[noreturn]] void Run(Program& p) {
   TakeOverConsole(p);
   ParseCommandLine(p);
+  // The name table needs no emptying: every run starts from a fresh Program.
   PrepareProgressScreen(p);
 
   ScanFiles(p);
-  p.console.GoTo(kLabelColumn, 3);
-  WriteColour(p, kLightGreen, " Sorting Files: ");
+  ShowSortingLabel(p);
   SortNames(p);
-  WriteCentredLine(p, 3, Blinking(kLightGreen), "Validating new file names");
+  ShowValidating(p);
   RunRenamePasses(p);
 
   LeaveProgressScreen(p);
@@ -61,6 +51,8 @@ RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platfo
     Run(*program);
   } catch (const ProgramEnd& end) {
     result = end.result;
+    // The run checks for a signal only while the progress screen stands.
+    if (result.signal != 0) LeaveProgressScreen(*program);
   }
   if (inspect) inspect(*program, result);
   platform.EndRun();

@@ -3,12 +3,10 @@
 
 #include "core/dos_calls.h"
 #include "screens/help_screen.h"
-#include "screens/output.h"
+#include "screens/progress_screen.h"
 
 namespace tarvine {
 namespace {
-
-constexpr int kCountRow = 2;
 
 void Store(Program& p, const FileName& name) {
   if (p.FileCount == kMaxNames) {
@@ -28,7 +26,7 @@ void ScanFiles(Program& p) {
     ShowHelp(p, FaultyField::kMaskNotFound);
   }
   Store(p, record.name);
-  ShowCount(p, p.FileCount, kCountRow);
+  ShowReadCount(p);
 
   DosError error = DosError::kNone;
   while (error == DosError::kNone) {
@@ -37,7 +35,7 @@ void ScanFiles(Program& p) {
     record.name = "";
     error = FindNext(p, record);
     if (!record.name.empty()) Store(p, record.name);
-    ShowCount(p, p.FileCount, kCountRow);
+    ShowReadCount(p);
   }
 }
 

@@ -4,11 +4,10 @@
 // one. Runs on the stack never overlap, so FileCount pairs always suffice.
 #include "files/sort.h"
 
-#include <array>
 #include <utility>
 #include <vector>
 
-#include "screens/output.h"
+#include "screens/progress_screen.h"
 
 namespace tarvine {
 namespace {
@@ -17,10 +16,6 @@ struct Run {
   int left;
   int right;
 };
-
-constexpr std::array<char, 4> kSpinner = {'|', '/', '-', '\\'};
-constexpr int kSpinnerColumn = 46;
-constexpr int kSpinnerRow = 3;
 
 // Where the two scans of a partition stopped: i beyond j.
 struct Crossing {
@@ -48,19 +43,16 @@ Crossing Partition(Program& p, Run run) {
 }  // namespace
 
 void SortNames(Program& p) {
-  SetColour(p, kYellow);
   if (p.FileCount < 1) return;
   std::vector<Run> pending;
   pending.reserve(static_cast<std::size_t>(p.FileCount));
   pending.push_back({1, p.FileCount});
-  std::size_t spinner = 0;
+  std::size_t turns = 0;
   do {
     Run run = pending.back();
     pending.pop_back();
     do {
-      p.console.GoTo(kSpinnerColumn, kSpinnerRow);
-      p.console.Write(kSpinner[spinner]);
-      spinner = (spinner + 1) % kSpinner.size();
+      TurnSortSpinner(p, turns++);
 
       const Crossing crossing = Partition(p, run);
       if (crossing.i < run.right) pending.push_back({crossing.i, run.right});

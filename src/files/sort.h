@@ -8,8 +8,8 @@
 
 namespace tarvine {
 
-// A quicksort without recursion over entries 1 to FileCount, turning a
-// spinner at column 46 of row 3 once per partition, in yellow. Not stable.
+// A quicksort without recursion over entries 1 to FileCount, turning the
+// progress screen's spinner once per partition. Not stable.
 void SortNames(Program& p);
 
 }  // namespace tarvine

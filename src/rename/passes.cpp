@@ -4,14 +4,10 @@
 #include "core/dos_calls.h"
 #include "rename/rename_rule.h"
 #include "screens/name_too_long.h"
-#include "screens/output.h"
+#include "screens/progress_screen.h"
 
 namespace tarvine {
 namespace {
-
-constexpr int kValidationRow = 3;
-constexpr int kRenamedRow = 4;
-constexpr int kRefusedRow = 5;
 
 void Validate(Program& p, NewNameRule& rule) {
   rule.StartPass();
@@ -26,9 +22,7 @@ void Validate(Program& p, NewNameRule& rule) {
 // would claim a success.
 void ShowRefusal(Program& p) {
   ++p.RefusedCount;
-  p.console.GoTo(kLabelColumn, kRefusedRow);
-  WriteColour(p, kLightRed, "   Not Renamed: ");
-  ShowCount(p, p.RefusedCount, kRefusedRow);
+  ShowRefusedCount(p);
 }
 
 void RenameAll(Program& p, NewNameRule& rule) {
@@ -42,7 +36,7 @@ void RenameAll(Program& p, NewNameRule& rule) {
     // stop makes a name they refuse.
     const FileName new_name = rule.NewBaseName(parts) + parts.extension;
     if (p.platform.files().Rename(old_name, new_name) != DosError::kNone) ShowRefusal(p);
-    ShowCount(p, p.NameIndex, kRenamedRow);
+    ShowRenamedCount(p);
     EndIfSignalled(p);
   }
   // The pass leaves the index at the last entry.
@@ -54,8 +48,7 @@ void RenameAll(Program& p, NewNameRule& rule) {
 void RunRenamePasses(Program& p) {
   const std::unique_ptr<NewNameRule> rule = RenameRuleFor(p);
   Validate(p, *rule);
-  p.console.GoTo(1, kValidationRow);
-  p.console.ClearToEndOfLine();
+  ClearValidating(p);
   RenameAll(p, *rule);
 }
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "screens/display.h"
 #include "screens/output.h"
 
 namespace tarvine {
@@ -68,11 +67,6 @@ void DrawBanner(Program& p, int row) {
 
   StartRow(p);
   WriteBorder(p, kBottomLeft, kBottomRight);
-}
-
-void LeaveProgressScreen(Program& p) {
-  p.console.GoTo(1, kProgressBannerRow + 3);
-  RestoreConsole(p);
 }
 
 }  // namespace tarvine

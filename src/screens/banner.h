@@ -8,17 +8,9 @@
 
 namespace tarvine {
 
-// The progress screen's banner stands on rows 6 to 9.
-inline constexpr int kProgressBannerRow = 6;
-
 // Draws the banner with its top border on `row` and leaves the cursor at
 // column 1 of the row below it.
 void DrawBanner(Program& p, int row);
-
-// Where every end of the progress screen leaves the console: the cursor at
-// column 1 of the banner's lower edge, the attribute and cursor shape of
-// the start given back.
-void LeaveProgressScreen(Program& p);
 
 }  // namespace tarvine
 

@@ -2,11 +2,6 @@
 #include "screens/output.h"
 
 namespace tarvine {
-namespace {
-
-constexpr int kCountColumn = 46;
-
-}  // namespace
 
 int CentringColumn(std::size_t length) { return 40 - static_cast<int>(length / 2); }
 
@@ -57,12 +52,6 @@ void WriteCentredLine(Program& p, int row, Colour colour, std::string_view text)
 void WriteCentredHighlighted(Program& p, int row, std::string_view text) {
   p.console.GoTo(CentringColumn(text.size()), row);
   WriteHighlighted(p, text, 1);
-}
-
-void ShowCount(Program& p, std::int16_t value, int row) {
-  SetColour(p, kYellow);
-  p.console.GoTo(kCountColumn, row);
-  p.console.Write(int{value});
 }
 
 }  // namespace tarvine

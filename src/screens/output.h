@@ -14,10 +14,6 @@
 
 namespace tarvine {
 
-// The progress labels start here, so their colons line up in column 44 and
-// the counts behind them start in column 46.
-inline constexpr int kLabelColumn = 30;
-
 // The column at which a text of `length` characters is centred:
 // 40 - length div 2, which the console ignores when it is below 1.
 int CentringColumn(std::size_t length);
@@ -30,8 +26,6 @@ void WriteColour(Program& p, Colour colour, std::string_view text);
 void WriteHighlighted(Program& p, std::string_view text, std::int16_t line_end);
 void WriteCentredLine(Program& p, int row, Colour colour, std::string_view text);
 void WriteCentredHighlighted(Program& p, int row, std::string_view text);
-// The value in yellow at column 46 of `row`, over whatever stood there.
-void ShowCount(Program& p, std::int16_t value, int row);
 
 }  // namespace tarvine
 

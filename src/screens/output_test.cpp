@@ -80,26 +80,15 @@ TEST_F(OutputTest, ACentredTextTooLongForTheRowIsWrittenWhereTheCursorIs) {
   EXPECT_EQ("", RowText(console(), 7));
 }
 
-TEST_F(OutputTest, ShowCountWritesOverTheFieldWithoutBlankingIt) {
-  ShowCount(p_, 123, 2);
-  EXPECT_EQ(testing::Indented(46, "123"), RowText(console(), 2));
-  EXPECT_EQ(kYellowAttr, testing::SharedAttribute(console(), 46, 2, 3));
-  ShowCount(p_, 9, 2);
-  EXPECT_EQ(testing::Indented(46, "923"), RowText(console(), 2));
-  EXPECT_EQ(47, console().cursor_column());
-}
-
 TEST_F(OutputTest, AMonochromeDisplayWritesTheSameCharactersWithoutColour) {
   p_.ColourDisplay = false;
   WriteCentredLine(p_, 2, Blinking(kLightRed), "Program Terminated");
   console().GoTo(1, 4);
   WriteHighlighted(p_, "(a/b)", 0);
-  ShowCount(p_, 7, 5);
   EXPECT_EQ(testing::Indented(31, "Program Terminated"), RowText(console(), 2));
   EXPECT_EQ("(a/b)", RowText(console(), 4));
   EXPECT_EQ(kStartAttribute, testing::SharedAttribute(console(), 31, 2, 18));
   EXPECT_EQ(kStartAttribute, testing::SharedAttribute(console(), 1, 4, 5));
-  EXPECT_EQ(kStartAttribute, console().cell(46, 5).attr);
 }
 
 }  // namespace
