@@ -5,22 +5,15 @@
 #ifndef TARVINE_SCREENS_DISPLAY_H_
 #define TARVINE_SCREENS_DISPLAY_H_
 
-#include <cstdint>
-
 #include "core/program.h"
 
 namespace tarvine {
 
-inline constexpr std::uint8_t kNormalCursor = 0;
-inline constexpr std::uint8_t kBlockCursor = 1;
-
 // Monochrome ("M") exactly when the video mode is 7, colour ("C") otherwise.
 void DetectDisplay(Program& p);
 void HideCursor(Program& p);
-// Style kNormalCursor or kBlockCursor, in the shape of the display kind.
-void SetCursorStyle(Program& p, std::uint8_t style);
 // Gives back what every end of the run restores: the text attribute of the
-// start and the cursor style.
+// start and the normal cursor of the display kind.
 void RestoreConsole(Program& p);
 
 }  // namespace tarvine

@@ -16,19 +16,16 @@ TEST_F(DisplayTest, TheVideoModeDecidesTheDisplayKindAndCursorShapes) {
     char kind;
     bool colour;
     CursorShape normal;
-    CursorShape block;
   };
-  for (const Case& c : {Case{7, 'M', false, {12, 13}, {0, 13}}, Case{3, 'C', true, {6, 7}, {0, 7}},
-                        Case{2, 'C', true, {6, 7}, {0, 7}}}) {
+  for (const Case& c :
+       {Case{7, 'M', false, {12, 13}}, Case{3, 'C', true, {6, 7}}, Case{2, 'C', true, {6, 7}}}) {
     platform_.set_video_mode(c.mode);
     DetectDisplay(p_);
     EXPECT_EQ(c.kind, p_.DisplayKind) << "case mode " << int{c.mode};
     EXPECT_EQ(c.colour, p_.ColourDisplay) << "case mode " << int{c.mode};
-    EXPECT_EQ(kNormalCursor, p_.CursorStyle) << "case mode " << int{c.mode};
-    SetCursorStyle(p_, kNormalCursor);
+    HideCursor(p_);
+    RestoreConsole(p_);
     EXPECT_EQ(c.normal, console().cursor_shape()) << "case mode " << int{c.mode};
-    SetCursorStyle(p_, kBlockCursor);
-    EXPECT_EQ(c.block, console().cursor_shape()) << "case mode " << int{c.mode};
   }
 }
 
