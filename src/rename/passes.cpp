@@ -39,8 +39,6 @@ void RenameAll(Program& p, NewNameRule& rule) {
     ShowRenamedCount(p);
     EndIfSignalled(p);
   }
-  // The pass leaves the index at the last entry.
-  p.NameIndex = p.FileCount;
 }
 
 }  // namespace
