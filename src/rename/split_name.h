@@ -14,9 +14,10 @@ struct NameParts {
   Text<4> extension;  // from the first full stop on, or empty
 };
 
-// A leading drive or directory part (up to the last "\" or ":") is dropped.
-// So REPORT.TXT gives REPORT and .TXT, README gives README and nothing, and
-// ".." gives an empty base and the extension "..".
+// `name` is a table entry, which never holds a drive or a directory. So
+// REPORT.TXT gives REPORT and .TXT, README gives README and nothing, and
+// ".." gives an empty base and the extension "..". A longer base keeps its
+// first 8 characters, a longer extension its first 4.
 NameParts SplitName(std::string_view name);
 
 }  // namespace tarvine

@@ -18,9 +18,7 @@ TEST(SplitNameTest, SplitsAtTheFirstFullStop) {
       {".", "", "."},
       {"..", "", ".."},
       {"A.B.C", "A", ".B.C"},
-      {"C:\\DIR\\A.TXT", "A", ".TXT"},
       {"ABCDEFGHIJ.TEXT", "ABCDEFGH", ".TEX"},
-      {"X:NAME", "NAME", ""},
   };
   for (const Case& c : cases) {
     const NameParts parts = SplitName(c.name);
