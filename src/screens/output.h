@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The output routines: every text the program shows goes through them, and
-// they are the only writers of colour. On a monochrome display they write
-// the same characters at the same places and leave the attribute alone.
-// Each leaves its colour in force for the next plain write.
+// The output routines, the only writers of colour: the screens write their
+// coloured texts through them, and their plain characters straight to the
+// console in the colour last set. On a monochrome display the routines
+// write the same characters at the same places and leave the attribute
+// alone. Each leaves its colour in force for the next plain write.
 #ifndef TARVINE_SCREENS_OUTPUT_H_
 #define TARVINE_SCREENS_OUTPUT_H_
 
