@@ -19,6 +19,7 @@
 
 #include "platform/dos_names.h"
 #include "require.h"
+#include "testing/dos_name_helpers.h"
 #include "testing/fake_platform.h"
 #include "testing/screen_text.h"
 
@@ -79,13 +80,13 @@ int CheckRenames(const FuzzedRun& run, const testing::FakeDirectory& directory) 
     REQUIRE(entry != now.end(), "the entry to rename exists");
     const auto i = static_cast<std::size_t>(entry - now.begin());
     if (after[i] != new_name) continue;
-    REQUIRE(IsValidDosName(new_name), "a valid 8.3 name");
+    REQUIRE(testing::IsValidDosName(new_name), "a valid 8.3 name");
     // A full stop in the added text may give an entry without extension one.
     REQUIRE(Extension(old_name).empty() || Extension(new_name) == Extension(old_name),
             "an extension kept");
     REQUIRE(std::none_of(now.begin(), now.end(),
                          [&](const std::string& other) {
-                           return IsValidDosName(other) && FoldCase(other) == FoldCase(new_name);
+                           return testing::IsValidDosName(other) && testing::FoldCase(other) == testing::FoldCase(new_name);
                          }),
             "no entry has the name, ignoring case");
     *entry = new_name;

@@ -128,16 +128,4 @@ bool DosMask::Matches(const DosNameFields& name) const {
   return ((base ^ base_) & base_care_) == 0 && ((extension ^ extension_) & extension_care_) == 0;
 }
 
-bool DosMask::Matches(std::string_view name) const {
-  const std::optional<DosNameFields> fields = ParseDosName(name);
-  return fields && Matches(*fields);
-}
-
-FoldedName FoldCase(std::string_view name) {
-  std::array<char, FoldedName::capacity()> folded;
-  const std::size_t length = std::min(name.size(), folded.size());
-  for (std::size_t i = 0; i < length; ++i) folded[i] = UpperChar(name[i]);
-  return std::string_view(folded.data(), length);
-}
-
 }  // namespace tarvine

@@ -33,7 +33,6 @@ inline constexpr std::uint8_t kNameCharacters = 52;
 // to 3, every character an ASCII letter, a digit or one of !#$%&'()-@^_`{}~;
 // nothing for any other name.
 std::optional<DosNameFields> ParseDosName(std::string_view name);
-inline bool IsValidDosName(std::string_view name) { return ParseDosName(name).has_value(); }
 
 // The name that `fields` were parsed from.
 Text<12> NameFromFields(const DosNameFields& fields);
@@ -50,8 +49,6 @@ class DosMask {
  public:
   explicit DosMask(std::string_view mask);
   bool Matches(const DosNameFields& name) const;
-  // False for a name that is no valid 8.3 name.
-  bool Matches(std::string_view name) const;
 
  private:
   // The characters a name must have, in the base's word and the
@@ -61,11 +58,6 @@ class DosMask {
   std::uint32_t extension_ = 0;
   std::uint32_t extension_care_ = 0;
 };
-
-// A valid 8.3 name with its ASCII letters upper-cased: the form in which DOS
-// compares names.
-using FoldedName = Text<12>;
-FoldedName FoldCase(std::string_view name);
 
 }  // namespace tarvine
 

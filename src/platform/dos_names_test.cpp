@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/dos_name_helpers.h"
+
 namespace tarvine {
 namespace {
 
@@ -40,21 +42,21 @@ TEST(DosNamesTest, MatchesByTheWildcardRulesOnPaddedFields) {
       {"*.?", "A", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.matches, DosMask(c.mask).Matches(c.name)) << "case " << c.mask << " on " << c.name;
+    EXPECT_EQ(c.matches, testing::MaskMatches(DosMask(c.mask), c.name)) << "case " << c.mask << " on " << c.name;
   }
 }
 
 TEST(DosNamesTest, OnlyValid83NamesExist) {
   for (const std::string_view name : {"A", "README", "A.TXT", "ABCDEFGH.TXT", "a.b", "!#$%&'()",
                                       "-@^_`{}~.1", "1.23", "Mixed.Txt", "zZ9.x"}) {
-    EXPECT_TRUE(IsValidDosName(name)) << "case " << name;
+    EXPECT_TRUE(testing::IsValidDosName(name)) << "case " << name;
     EXPECT_EQ(name, NameFromFields(*ParseDosName(name)).view()) << "case " << name;
   }
   for (const std::string_view name :
        {"",      ".",    "..",        ".profile", "ABCDEFGHI", "A.TXTX",        "A.B.C", "A.",
         "A B",   "A+B",  "A*",        "A?",       "A/B",       "A\\B",          "A:B",   "\xc3\xa9",
         "A\x01", "A.B.", "ABCDEFGH.", "A..B",     "A.TX.",     "ABCDEFGH.TXT1", "\x80"}) {
-    EXPECT_FALSE(IsValidDosName(name)) << "case " << name;
+    EXPECT_FALSE(testing::IsValidDosName(name)) << "case " << name;
   }
 }
 
@@ -68,7 +70,7 @@ TEST(DosNamesTest, RejectsMasksThatDosWouldReject) {
 }
 
 TEST(DosNamesTest, FoldCaseUpperCasesOnlyAsciiLetters) {
-  EXPECT_EQ("ABC{.TXT", FoldCase("aBc{.txt").view());
+  EXPECT_EQ("ABC{.TXT", testing::FoldCase("aBc{.txt").view());
 }
 
 }  // namespace

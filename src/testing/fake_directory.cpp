@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/dos_names.h"
+#include "testing/dos_name_helpers.h"
 
 namespace tarvine::testing {
 
@@ -34,7 +35,7 @@ DosError FakeDirectory::FindNext(SearchRecord& record) {
 DosError FakeDirectory::Advance(SearchRecord& record) {
   while (next_ < entries_.size()) {
     const std::string& name = entries_[next_++];
-    if (IsValidDosName(name) && mask_.Matches(name)) {
+    if (IsValidDosName(name) && MaskMatches(mask_, name)) {
       record.name = name;
       return DosError::kNone;
     }
@@ -49,7 +50,7 @@ DosError FakeDirectory::Rename(std::string_view old_name, std::string_view new_n
     return refusal->second;
   }
   if (!IsValidDosName(new_name)) return DosError::kAccessDenied;
-  const FoldedName folded_new = FoldCase(new_name);
+  const Text<12> folded_new = FoldCase(new_name);
   if (std::any_of(entries_.begin(), entries_.end(), [&](const std::string& entry) {
         return IsValidDosName(entry) && FoldCase(entry) == folded_new;
       })) {

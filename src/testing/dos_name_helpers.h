@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// Name checks for the fake directory and the tests, on plain strings. The
+// program itself parses each name once into its fields and works on those.
+#ifndef TARVINE_TESTING_DOS_NAME_HELPERS_H_
+#define TARVINE_TESTING_DOS_NAME_HELPERS_H_
+
+#include <string_view>
+
+#include "core/text.h"
+#include "platform/dos_names.h"
+
+namespace tarvine::testing {
+
+inline bool IsValidDosName(std::string_view name) { return ParseDosName(name).has_value(); }
+
+// False for a name that is no valid 8.3 name.
+bool MaskMatches(const DosMask& mask, std::string_view name);
+
+// A name with its ASCII letters upper-cased: the form in which DOS compares
+// names.
+Text<12> FoldCase(std::string_view name);
+
+}  // namespace tarvine::testing
+
+#endif  // TARVINE_TESTING_DOS_NAME_HELPERS_H_
