@@ -198,7 +198,7 @@ TEST(CommandLineTest, EachFaultShowsTheHelpScreenWithItsFieldBlinking) {
     }
     const int banner_row = fault.warning ? 21 : 20;
     EXPECT_EQ(testing::BannerRows().front(), RowText(console, banner_row)) << "case " << fault.name;
-    EXPECT_EQ(banner_row + 3, console.CurrentRow()) << "case " << fault.name;
+    EXPECT_EQ(banner_row + 3, console.cursor_row()) << "case " << fault.name;
     EXPECT_TRUE(platform.directory().log().size() <= 1) << "case " << fault.name;
   }
 }

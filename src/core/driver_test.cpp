@@ -34,7 +34,7 @@ TEST(DriverTest, ACompleteRunLeavesTheProgressScreenAndTheBanner) {
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(1, platform.end_runs());
   EXPECT_EQ(1, console.cursor_column());
-  EXPECT_EQ(9, console.CurrentRow());
+  EXPECT_EQ(9, console.cursor_row());
   EXPECT_EQ((CursorShape{6, 7}), console.cursor_shape());
   EXPECT_EQ(kStartAttribute, console.text_attribute());
   EXPECT_EQ(std::vector<std::string>{"BA.TXT"}, platform.directory().entries());

@@ -30,7 +30,7 @@ class ScanTest : public testing::ProgramTest {
    public:
     explicit CountWatcher(const Console& console) : console_(console) {}
     void ConsoleChanged() override {
-      if (console_.CurrentRow() == 2 && console_.cursor_column() > 46) {
+      if (console_.cursor_row() == 2 && console_.cursor_column() > 46) {
         shown.push_back(RowText(console_, 2).substr(45));
       }
     }

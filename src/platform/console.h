@@ -61,7 +61,6 @@ class Console {
   void ClearToEndOfLine();
   // A position off the screen is ignored: the cursor stays.
   void GoTo(int column, int row);
-  int CurrentRow() const { return row_; }
 
   // Codes 7, 8, 10 and 13 act as controls; every other byte is a glyph.
   // Writing past column 80 goes on at the next row, and moving below row 25

@@ -37,11 +37,11 @@ TEST(ConsoleTest, GoToOffTheScreenLeavesTheCursor) {
   for (const auto& [column, row] : {std::pair{0, 5}, {81, 5}, {10, 0}, {10, 26}}) {
     console.GoTo(column, row);
     EXPECT_EQ(10, console.cursor_column()) << "case " << column << "," << row;
-    EXPECT_EQ(5, console.CurrentRow()) << "case " << column << "," << row;
+    EXPECT_EQ(5, console.cursor_row()) << "case " << column << "," << row;
   }
   console.GoTo(80, 25);
   EXPECT_EQ(80, console.cursor_column());
-  EXPECT_EQ(25, console.CurrentRow());
+  EXPECT_EQ(25, console.cursor_row());
 }
 
 TEST(ConsoleTest, WritesInTheTextAttributeAndAdvances) {
@@ -83,7 +83,7 @@ TEST(ConsoleTest, WriteLineGoesToColumnOneOfTheNextRow) {
   console.GoTo(40, 7);
   console.WriteLine();
   EXPECT_EQ(1, console.cursor_column());
-  EXPECT_EQ(8, console.CurrentRow());
+  EXPECT_EQ(8, console.cursor_row());
 }
 
 TEST(ConsoleTest, WritingPastColumn80ContinuesOnTheNextRow) {
@@ -108,13 +108,13 @@ TEST(ConsoleTest, MovingBelowRow25ScrollsUpInTheTextAttribute) {
   EXPECT_EQ("BOTTOM", RowText(console, 24));
   EXPECT_EQ("", RowText(console, 25));
   EXPECT_EQ(0x0C, console.cell(1, 25).attr);
-  EXPECT_EQ(25, console.CurrentRow());
+  EXPECT_EQ(25, console.cursor_row());
 
   console.GoTo(80, 25);
   console.Write("X");  // the last cell wraps and scrolls at once
   EXPECT_EQ('X', console.cell(80, 24).ch);
   EXPECT_EQ(1, console.cursor_column());
-  EXPECT_EQ(25, console.CurrentRow());
+  EXPECT_EQ(25, console.cursor_row());
 }
 
 TEST(ConsoleTest, ClearsInTheTextAttribute) {
@@ -133,7 +133,7 @@ TEST(ConsoleTest, ClearsInTheTextAttribute) {
   EXPECT_EQ(0x0A, console.cell(1, 1).attr);
   EXPECT_EQ(0x0A, console.cell(80, 25).attr);
   EXPECT_EQ(1, console.cursor_column());
-  EXPECT_EQ(1, console.CurrentRow());
+  EXPECT_EQ(1, console.cursor_row());
 }
 
 TEST(ConsoleTest, ABitFiveStartLineHidesTheCursor) {

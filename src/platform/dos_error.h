@@ -17,7 +17,6 @@ enum class DosError : std::uint8_t {
   kNotSameDevice = 17,
   kNoMoreFiles = 18,
   kWriteProtected = 150,
-  kDriveNotReady = 152,
   kIoError = 162,
 };
 

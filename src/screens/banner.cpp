@@ -34,7 +34,7 @@ void WriteBorder(Program& p, char left, char right) {
   p.console.WriteLine();
 }
 
-void StartRow(Program& p) { p.console.GoTo(kLeftEdge, p.console.CurrentRow()); }
+void StartRow(Program& p) { p.console.GoTo(kLeftEdge, p.console.cursor_row()); }
 
 void EndRow(Program& p) {
   SetColour(p, kLightMagenta);
@@ -55,7 +55,7 @@ void DrawBanner(Program& p, int row) {
   WriteColour(p, kRed, std::string{' ', ' ', ' ', kHeart});
   WriteColour(p, kWhite, " Wendelmarquist ");
   WriteColour(p, kRed, std::string{kHeart, ' ', ' ', ' '});
-  WriteColour(p, kLightGreen, "Version 1.2");
+  WriteColour(p, kLightGreen, "Version " TARVINE_VERSION);
   EndRow(p);
 
   StartRow(p);

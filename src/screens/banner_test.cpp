@@ -21,7 +21,7 @@ TEST_F(BannerTest, FillsFourRowsFromColumn18To63) {
     EXPECT_EQ(banner[static_cast<std::size_t>(i)], RowText(console(), 6 + i)) << "case row " << i;
   }
   EXPECT_EQ(1, console().cursor_column());
-  EXPECT_EQ(10, console().CurrentRow());
+  EXPECT_EQ(10, console().cursor_row());
 }
 
 TEST_F(BannerTest, ColoursEachFieldOfTheBanner) {
@@ -48,7 +48,7 @@ TEST_F(BannerTest, TheLowestBannerEndsOnRow25WithoutScrolling) {
   EXPECT_EQ(testing::BannerRows().front(), RowText(console(), 21));
   EXPECT_EQ(testing::BannerRows().back(), RowText(console(), 24));
   EXPECT_EQ(1, console().cursor_column());
-  EXPECT_EQ(25, console().CurrentRow());
+  EXPECT_EQ(25, console().cursor_row());
 }
 
 TEST_F(BannerTest, AMonochromeBannerHasTheSameCellsInTheStartAttribute) {

@@ -46,7 +46,7 @@ TEST(HelpScreenTest, WithoutParametersShowsThePageNoneTheWarningAndTheBanner) {
   EXPECT_EQ(1, platform.end_runs());
   const Console& console = platform.console();
   EXPECT_EQ(1, console.cursor_column());
-  EXPECT_EQ(24, console.CurrentRow());
+  EXPECT_EQ(24, console.cursor_row());
   EXPECT_EQ((CursorShape{6, 7}), console.cursor_shape());
   EXPECT_EQ(kStartAttribute, console.text_attribute());
   EXPECT_TRUE(platform.directory().log().empty());

@@ -48,7 +48,7 @@ TEST(NameTooLongTest, ShowsTheNameWithARulerUnderItsBaseName) {
   EXPECT_EQ(expected, ScreenRows(platform.console()));
   EXPECT_EQ(4, result.exit_code);
   EXPECT_EQ(1, platform.console().cursor_column());
-  EXPECT_EQ(19, platform.console().CurrentRow());
+  EXPECT_EQ(19, platform.console().cursor_row());
   EXPECT_EQ(0, platform.directory().rename_calls());
 }
 

@@ -54,7 +54,7 @@ TEST_F(OutputTest, HighlightingEndsTheLineOnlyForOne) {
   for (const std::int16_t line_end : {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}}) {
     console().GoTo(5, 3);
     WriteHighlighted(p_, "AB", line_end);
-    const bool ended = console().cursor_column() == 1 && console().CurrentRow() == 4;
+    const bool ended = console().cursor_column() == 1 && console().cursor_row() == 4;
     EXPECT_EQ(line_end == 1, ended) << "case line end " << line_end;
   }
 }
@@ -64,7 +64,7 @@ TEST_F(OutputTest, CentresByHalfTheLengthAndEndsTheLine) {
   EXPECT_EQ(testing::Indented(28, "Validating new file names"), RowText(console(), 3));
   EXPECT_EQ(0x8A, testing::SharedAttribute(console(), 28, 3, 25));
   EXPECT_EQ(1, console().cursor_column());
-  EXPECT_EQ(4, console().CurrentRow());
+  EXPECT_EQ(4, console().cursor_row());
   EXPECT_EQ(0x8A, console().text_attribute());
 
   for (const auto& [length, column] :

@@ -68,7 +68,7 @@ TEST_F(ProgressScreenTest, LeavingPutsTheCursorOnTheBannersLowerEdgeAndRestoresT
   PrepareProgressScreen(p_);
   LeaveProgressScreen(p_);
   EXPECT_EQ(1, console().cursor_column());
-  EXPECT_EQ(9, console().CurrentRow());
+  EXPECT_EQ(9, console().cursor_row());
   EXPECT_EQ(0x1F, console().text_attribute());
   EXPECT_EQ((CursorShape{6, 7}), console().cursor_shape());
 }
