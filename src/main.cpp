@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   tarvine::InstallSignalHandling();
-  const tarvine::ProcessEnd end =
+  const tarvine::RunResult end =
       tarvine::RunCommand(std::vector<std::string>(argv + 1, argv + argc));
   if (end.signal != 0) tarvine::DieOfSignal(end.signal);
   return end.exit_code;

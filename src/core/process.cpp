@@ -50,7 +50,7 @@ int WriteDryRunList(const LinuxPlatform& platform, const std::vector<PlannedName
 
 }  // namespace
 
-ProcessEnd RunCommand(const std::vector<std::string>& arguments) {
+RunResult RunCommand(const std::vector<std::string>& arguments) {
   const Options options = ReadOptions(arguments);
   if (!options.help && !options.unknown_option.empty()) {
     std::fprintf(stderr, "tarvine: unknown option: %s\n",

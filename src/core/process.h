@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/halt.h"
+
 namespace tarvine {
 
-// An exit code, or a signal the process must die of.
-struct ProcessEnd {
-  int exit_code = 0;
-  int signal = 0;
-};
-
-ProcessEnd RunCommand(const std::vector<std::string>& arguments);
+// Runs the command on the real platform once: an exit code, or a signal the
+// process must die of.
+RunResult RunCommand(const std::vector<std::string>& arguments);
 
 }  // namespace tarvine
 
