@@ -113,5 +113,35 @@ TEST(DriverTest, EveryRunStartsFromFreshState) {
   EXPECT_EQ((std::vector<std::string>{"XA.TXT", "BY.TXT"}), platform.directory().entries());
 }
 
+TEST(DriverTest, TheRenamesAreHandedOnOnceEveryNewNameIsAcceptedAndBeforeTheFirst) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> entries;
+    std::vector<std::string> words;
+    std::vector<std::string> accepted;  // empty: never handed on
+  };
+  const Case cases[] = {
+      {"in table order", {"B.TXT", "A.TXT"}, {"*.TXT", "x", "FRONT"},
+       {"A.TXT XA.TXT", "B.TXT XB.TXT"}},
+      {"NEW's numbers", {"B", "A"}, {"*", "N", "NEW", "7"}, {"A N0000007", "B N0000008"}},
+      {"a refusal to come", {"A.TXT", "XA.TXT"}, {"*.TXT", "X", "FRONT"},
+       {"A.TXT XA.TXT", "XA.TXT XXA.TXT"}},
+      {"a name too long", {"A.TXT", "LONGNAME.TXT"}, {"*.TXT", "X", "FRONT"}, {}},
+      {"no match", {"A.TXT"}, {"*.DOC", "X", "FRONT"}, {}},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform(c.entries);
+    platform.Run(c.words);
+    EXPECT_EQ(c.accepted, platform.accepted_renames()) << "case " << c.name;
+    if (c.accepted.empty()) continue;
+    const std::vector<std::string>& log = platform.directory().log();
+    const auto first_rename = std::find_if(log.begin(), log.end(), [](const std::string& call) {
+      return call.starts_with("Rename ");
+    });
+    EXPECT_EQ(first_rename - log.begin(), platform.file_calls_before_renames())
+        << "case " << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tarvine

@@ -4,7 +4,10 @@
 #ifndef TARVINE_PLATFORM_LINUX_PLATFORM_H_
 #define TARVINE_PLATFORM_LINUX_PLATFORM_H_
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/linux_directory.h"
 #include "platform/platform.h"
@@ -23,17 +26,25 @@ class LinuxPlatform : public Platform {
   // Monochrome when NO_COLOR is set and not empty, as the convention goes.
   std::uint8_t VideoMode() const override { return video_mode_; }
   int PendingSignal() const override;
+  void BeforeRenames(const std::vector<AcceptedRename>& renames) override {
+    if (before_renames_) before_renames_(renames);
+  }
   void EndRun() override { output_->Finish(); }
 
   // How writing the screen went, once the run has ended.
   const OutputStatus& output_status() const { return output_->status(); }
   const LinuxDirectory& directory() const { return directory_; }
+  // What the command does with the accepted renames before the first.
+  void set_before_renames(std::function<void(const std::vector<AcceptedRename>&)> observer) {
+    before_renames_ = std::move(observer);
+  }
 
  private:
   Console console_;
   LinuxDirectory directory_;
   std::unique_ptr<ScreenOutput> output_;
   std::uint8_t video_mode_;
+  std::function<void(const std::vector<AcceptedRename>&)> before_renames_;
 };
 
 }  // namespace tarvine

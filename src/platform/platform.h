@@ -6,7 +6,9 @@
 #define TARVINE_PLATFORM_PLATFORM_H_
 
 #include <cstdint>
+#include <vector>
 
+#include "core/text.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 
@@ -14,6 +16,12 @@ namespace tarvine {
 
 inline constexpr std::uint8_t kMonochromeVideoMode = 7;
 inline constexpr std::uint8_t kColourVideoMode = 3;
+
+// A rename the run will ask for, once every new name has been accepted.
+struct AcceptedRename {
+  Text<12> old_name;
+  Text<12> new_name;
+};
 
 class Platform {
  public:
@@ -23,8 +31,13 @@ class Platform {
   virtual DosFiles& files() = 0;
   // The video BIOS's current mode: 7 is the monochrome text mode.
   virtual std::uint8_t VideoMode() const = 0;
-  // A signal that has asked the run to end (SIGINT, SIGTERM, SIGHUP), or 0.
+  // A signal that has asked the run to end (SIGINT, SIGTERM, SIGHUP or
+  // SIGQUIT), or 0.
   virtual int PendingSignal() const = 0;
+  // Called once, after the validation pass and before the first rename,
+  // with every rename the run will ask for, in table order: the last moment
+  // at which the whole batch can be written down before a file is touched.
+  virtual void BeforeRenames(const std::vector<AcceptedRename>& renames) = 0;
   // Called once when the run ends, however it ends: shows the final screen
   // and leaves the terminal usable.
   virtual void EndRun() = 0;

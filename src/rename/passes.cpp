@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "rename/passes.h"
 
+#include <vector>
+
 #include "core/dos_calls.h"
 #include "rename/rename_rule.h"
 #include "screens/name_too_long.h"
@@ -9,13 +11,22 @@
 namespace tarvine {
 namespace {
 
-void Validate(Program& p, NewNameRule& rule) {
+// Every new name, built once: the renaming pass asks for these.
+std::vector<AcceptedRename> Validate(Program& p, NewNameRule& rule) {
+  std::vector<AcceptedRename> renames;
+  renames.reserve(static_cast<std::size_t>(p.FileCount));
   rule.StartPass();
   for (p.NameIndex = 1; p.NameIndex <= p.FileCount; ++p.NameIndex) {
     const NameParts parts = SplitName(p.NameTable[p.NameIndex]);
     const LongText base = rule.NewBaseName(parts);
     if (base.length() > kMaxBaseLength) ShowNameTooLong(p, base + parts.extension);
+    // The base has at most 8 characters, so nothing is cut. The file
+    // services alone judge the new name: a full stop in the added text can
+    // give an entry without extension one, while a second full stop makes a
+    // name they refuse.
+    renames.push_back({p.NameTable[p.NameIndex], base + parts.extension});
   }
+  return renames;
 }
 
 // A refused rename leaves the file as it was; the screen says so, or it
@@ -25,17 +36,12 @@ void ShowRefusal(Program& p) {
   ShowRefusedCount(p);
 }
 
-void RenameAll(Program& p, NewNameRule& rule) {
-  rule.StartPass();
+void RenameAll(Program& p, const std::vector<AcceptedRename>& renames) {
   for (p.NameIndex = 1; p.NameIndex <= p.FileCount; ++p.NameIndex) {
-    const FileName& old_name = p.NameTable[p.NameIndex];
-    const NameParts parts = SplitName(old_name);
-    // Validated, so the base has at most 8 characters and nothing is cut.
-    // The file services alone judge the new name: a full stop in the added
-    // text can give an entry without extension one, while a second full
-    // stop makes a name they refuse.
-    const FileName new_name = rule.NewBaseName(parts) + parts.extension;
-    if (p.platform.files().Rename(old_name, new_name) != DosError::kNone) ShowRefusal(p);
+    const AcceptedRename& rename = renames[static_cast<std::size_t>(p.NameIndex - 1)];
+    if (p.platform.files().Rename(rename.old_name, rename.new_name) != DosError::kNone) {
+      ShowRefusal(p);
+    }
     ShowRenamedCount(p);
     EndIfSignalled(p);
   }
@@ -45,9 +51,10 @@ void RenameAll(Program& p, NewNameRule& rule) {
 
 void RunRenamePasses(Program& p) {
   const std::unique_ptr<NewNameRule> rule = RenameRuleFor(p);
-  Validate(p, *rule);
+  const std::vector<AcceptedRename> renames = Validate(p, *rule);
   ClearValidating(p);
-  RenameAll(p, *rule);
+  p.platform.BeforeRenames(renames);
+  RenameAll(p, renames);
 }
 
 }  // namespace tarvine

@@ -23,6 +23,7 @@ class FakePlatform : public Platform, private ConsoleObserver {
   DosFiles& files() override { return directory_; }
   std::uint8_t VideoMode() const override { return video_mode_; }
   int PendingSignal() const override;
+  void BeforeRenames(const std::vector<AcceptedRename>& renames) override;
   void EndRun() override { ++end_runs_; }
 
   FakeDirectory& directory() { return directory_; }
@@ -37,6 +38,10 @@ class FakePlatform : public Platform, private ConsoleObserver {
   const std::vector<int>& file_call_steps() const { return file_call_steps_; }
   const std::vector<int>& signal_check_steps() const { return signal_check_steps_; }
   int end_runs() const { return end_runs_; }
+  // Each rename handed to BeforeRenames as "OLD NEW", and how many file
+  // calls the directory had logged by then; -1 if it was never called.
+  const std::vector<std::string>& accepted_renames() const { return accepted_renames_; }
+  int file_calls_before_renames() const { return file_calls_before_renames_; }
 
   // Runs the program on this platform with the command line `words`.
   RunResult Run(const std::vector<std::string>& words) { return RunProgram(words, *this); }
@@ -53,6 +58,8 @@ class FakePlatform : public Platform, private ConsoleObserver {
   int signal_after_steps_ = -1;
   int signal_ = 0;
   int end_runs_ = 0;
+  std::vector<std::string> accepted_renames_;
+  int file_calls_before_renames_ = -1;
 };
 
 }  // namespace tarvine::testing

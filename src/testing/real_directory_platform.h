@@ -17,6 +17,7 @@ class RealDirectoryPlatform : public Platform {
   DosFiles& files() override { return directory_; }
   std::uint8_t VideoMode() const override { return kColourVideoMode; }
   int PendingSignal() const override { return 0; }
+  void BeforeRenames(const std::vector<AcceptedRename>& /*renames*/) override {}
   void EndRun() override {}
 
  private:
