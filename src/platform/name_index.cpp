@@ -63,7 +63,9 @@ void NameIndex::Grow() {
 }
 
 void NameIndex::Add(const DosNameFields& name) {
-  // Seven eighths full at most: a check probes a few slots at worst.
+  // Seven eighths full at most, so that 100000 names take 1 MiB. Linear
+  // probing pays for it: just before growing, a lookup walks 8 to 50 slots
+  // on average and a few hundred at worst, though in adjacent words.
   if ((used_ + 1) * 8 > folded_.size() * 7) Grow();
   const std::uint64_t folded = Folded(name);
   std::size_t slot = Home(folded);
