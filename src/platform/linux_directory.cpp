@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/dos_names.h"
 #include "platform/errno_to_dos.h"
@@ -49,17 +51,22 @@ int DryRename(const char* /*from*/, const char* /*to*/) {
   return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS);
 }
 
+DosError LinuxDirectory::ReadFailed(int error) {
+  if (read_error_ == 0) read_error_ = error;
+  return DosErrorFromErrno(error);
+}
+
 int LinuxDirectory::OpenDirectory() {
   index_.Clear();
   read_ = false;
-  directory_.reset(opendir("."));
+  directory_.reset(calls_.opendir("."));
   return directory_ ? 0 : errno;
 }
 
 bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
   if (!directory_) return false;
   // readdir tells its end from an error only by errno.
-  for (errno = 0; const dirent* entry = readdir(directory_.get()); errno = 0) {
+  for (errno = 0; const dirent* entry = calls_.readdir(directory_.get()); errno = 0) {
     const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
     if (!name) continue;
     index_.Add(*name);
@@ -68,7 +75,7 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
       return true;
     }
   }
-  read_error_ = errno;
+  if (errno != 0) ReadFailed(errno);
   read_ = read_error_ == 0;
   directory_.reset();
   return false;
@@ -76,8 +83,7 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
 
 DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
-  read_error_ = OpenDirectory();
-  if (read_error_ != 0) return DosErrorFromErrno(read_error_);
+  if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
   mask_ = DosMask(mask);
   return FindNext(record);
 }
@@ -88,9 +94,14 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
 }
 
 int LinuxDirectory::ReadToTheEnd() {
-  if (read_) return 0;
+  // A read that failed once leaves the index in doubt for the whole run,
+  // even if a read afresh would get through.
+  if (read_error_ != 0 || read_) return read_error_;
   if (!directory_) {
-    if (const int error = OpenDirectory(); error != 0) return error;
+    if (const int error = OpenDirectory(); error != 0) {
+      ReadFailed(error);
+      return error;
+    }
   }
   SearchRecord rest;
   while (ReadToNextMatch(rest)) {
@@ -137,25 +148,91 @@ void LinuxDirectory::RenameWithoutReplacing(RenameRecord& record) {
   RefuseForErrno(record, error);
 }
 
-// Where the file system cannot refuse to replace, a regular file moves by a
-// hard link to the new name, which fails if the name is taken, and removal
-// of the old name. A directory cannot be linked, so it is refused.
+// Where the file system cannot refuse to replace, each step that makes the
+// new name fails if the name is taken, and the old name is only ever taken
+// away whole, so that another program's save over it (an editor writes a
+// temporary file and renames it there) is seen and kept.
 void LinuxDirectory::RenameByLink(RenameRecord& record) {
-  const char* old_name = record.old_name.c_str();
+  struct stat entry {};
+  if (lstat(record.old_name.c_str(), &entry) != 0) {
+    return Refuse(record, Refusal::kSystem, errno);
+  }
+  if (S_ISDIR(entry.st_mode)) return MoveDirectory(record);
+  MoveByLink(record);
+}
+
+// A directory cannot be linked. It moves onto an empty directory made under
+// the new name, which mkdir makes only while the name is free: a rename
+// replaces nothing but an empty directory, and refuses one that another
+// program has put something into since, which then stays with its content.
+void LinuxDirectory::MoveDirectory(RenameRecord& record) {
   const char* new_name = record.new_name.c_str();
+  if (calls_.mkdir(new_name, S_IRWXU) != 0) return RefuseForErrno(record, errno);
+  if (calls_.rename(record.old_name.c_str(), new_name) == 0) return;
+  const int error = errno;
+  rmdir(new_name);
+  RefuseForErrno(record, error == ENOTEMPTY ? EEXIST : error);
+}
+
+// A file, a symbolic link (link does not follow it) or any other entry gets
+// its new name by a link, then loses its old one.
+void LinuxDirectory::MoveByLink(RenameRecord& record) {
+  const std::string& old_name = record.old_name;
+  const std::string& new_name = record.new_name;
+  if (calls_.link(old_name.c_str(), new_name.c_str()) != 0) return RefuseForErrno(record, errno);
+  // What was linked is the entry, whatever the old name holds from now on.
   struct stat linked {};
-  if (lstat(old_name, &linked) != 0) return Refuse(record, Refusal::kSystem, errno);
-  if (!S_ISREG(linked.st_mode)) return Refuse(record, Refusal::kNotLinkable);
-  if (calls_.link(old_name, new_name) != 0) return RefuseForErrno(record, errno);
-  // Another program may have saved over the old name since (an editor
-  // writes a temporary file and renames it there). That file is theirs and
-  // stays; the entry itself has its new name.
-  struct stat now {};
-  if (lstat(old_name, &now) != 0 || !SameFile(linked, now)) return;
-  if (unlink(old_name) != 0) {
+  if (lstat(new_name.c_str(), &linked) != 0) return Refuse(record, Refusal::kSystem, errno);
+  const int error = RemoveName(old_name, linked);
+  if (error == 0) return;
+  // The entry keeps its old name alone, the new one taken away as carefully.
+  RemoveName(new_name, linked);
+  Refuse(record, Refusal::kSystem, error);
+}
+
+// `name` first moves in one step to a private name, taking along whatever
+// another program may have saved under it until then. Only there is it
+// checked to be `file` with another name left, and removed; anything else
+// goes back under its name by a link, which never replaces the next save,
+// if any: that one wins, and the earlier stays under the private name.
+int LinuxDirectory::RemoveName(const std::string& name, const struct stat& file) {
+  std::string hidden;
+  if (const int error = MakePrivateName(hidden); error != 0) return error;
+  if (calls_.rename(name.c_str(), hidden.c_str()) != 0) {
     const int error = errno;
-    unlink(new_name);  // back to the old name alone
-    Refuse(record, Refusal::kSystem, error);
+    calls_.unlink(hidden.c_str());
+    return error == ENOENT ? 0 : error;  // someone else took it away already
+  }
+  struct stat moved {};
+  const bool removable =
+      lstat(hidden.c_str(), &moved) == 0 && SameFile(moved, file) && moved.st_nlink > 1;
+  if (!removable) {
+    if (calls_.link(hidden.c_str(), name.c_str()) != 0) {
+      const int error = errno;
+      std::fprintf(stderr, "tarvine: another program's save of %s is kept as %s: %s\n",
+                   name.c_str(), hidden.c_str(),
+                   error == EEXIST ? "it was saved again meanwhile" : std::strerror(error));
+      return 0;
+    }
+  }
+  if (calls_.unlink(hidden.c_str()) != 0) {
+    std::fprintf(stderr, "tarvine: cannot remove %s, another name of a file in the directory: %s\n",
+                 hidden.c_str(), std::strerror(errno));
+  }
+  return 0;
+}
+
+int LinuxDirectory::MakePrivateName(std::string& name) {
+  // A dotfile, made only where no entry has the name (an earlier run's
+  // leftover included), so that the rename onto it replaces only it.
+  for (;;) {
+    name = ".tarvine-" + std::to_string(getpid()) + "-" + std::to_string(++private_names_);
+    const int made = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (made >= 0) {
+      close(made);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
   }
 }
 

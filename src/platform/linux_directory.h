@@ -6,12 +6,16 @@
 // entry: it refuses a new name that any entry has ignoring case, checked
 // against an index of the directory's names kept current after each rename,
 // and the rename itself refuses to replace a name that another program has
-// created in the meantime. Every rename is recorded with what became of it.
+// created in the meantime, on a file system without RENAME_NOREPLACE too.
+// Every rename is recorded with what became of it.
 #ifndef TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 #define TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -34,12 +38,19 @@ int RenameNoReplace(const char* from, const char* to);
 // rules decide the rest, so a dry run refuses what a real one would.
 int DryRename(const char* from, const char* to);
 
-// The system calls a rename is made of, each 0 or -1 with errno. Tests
-// replace them to fail as a file system would, or to let another program act
+// The system calls the directory's services are made of, each failing as
+// the system call does (-1 or a null pointer, with errno). Tests replace
+// them to fail as a file system would, or to let another program act
 // between two of them.
 struct RenameCalls {
   int (*rename_no_replace)(const char* from, const char* to) = RenameNoReplace;
+  // Without RENAME_NOREPLACE, a rename is made of these.
   int (*link)(const char* from, const char* to) = ::link;
+  int (*rename)(const char* from, const char* to) = std::rename;
+  int (*unlink)(const char* name) = ::unlink;
+  int (*mkdir)(const char* name, mode_t mode) = ::mkdir;
+  DIR* (*opendir)(const char* name) = ::opendir;
+  dirent* (*readdir)(DIR* directory) = ::readdir;
 };
 
 class LinuxDirectory : public DosFiles {
@@ -52,7 +63,9 @@ class LinuxDirectory : public DosFiles {
 
   // Every rename asked for, in order.
   const std::vector<RenameRecord>& renames() const { return renames_; }
-  // The errno of a failed read of the directory, or 0.
+  // The errno of the first read of the directory that failed, or 0. It
+  // stays for the run: a rename is refused once a read has failed, as the
+  // names could not all be checked.
   int read_error() const { return read_error_; }
 
  private:
@@ -60,6 +73,8 @@ class LinuxDirectory : public DosFiles {
     void operator()(DIR* directory) const { closedir(directory); }
   };
 
+  // Keeps the first read error of the run; its DOS code.
+  DosError ReadFailed(int error);
   // Starts reading the directory afresh; an errno, or 0.
   int OpenDirectory();
   // Reads on to the next entry that matches, noting every valid name in
@@ -70,11 +85,19 @@ class LinuxDirectory : public DosFiles {
   void Attempt(RenameRecord& record, const DosNameFields& new_fields);
   void RenameWithoutReplacing(RenameRecord& record);
   void RenameByLink(RenameRecord& record);
+  void MoveDirectory(RenameRecord& record);
+  void MoveByLink(RenameRecord& record);
+  // Takes `name` away where it is a name of `file`; an errno, or 0.
+  int RemoveName(const std::string& name, const struct stat& file);
+  // A new name of the run's own that no 8.3 search sees, made as an empty
+  // file; an errno, or 0.
+  int MakePrivateName(std::string& name);
 
   RenameCalls calls_;
   std::unique_ptr<DIR, DirectoryCloser> directory_;  // while a read is under way
   bool read_ = false;                                // to its end
   int read_error_ = 0;
+  int private_names_ = 0;  // made so far
   NameIndex index_;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;

@@ -50,8 +50,6 @@ std::string RefusalReason(const RenameRecord& record) {
       return "taken by " + record.holder;
     case Refusal::kCreatedMeanwhile:
       return "created by another program meanwhile";
-    case Refusal::kNotLinkable:
-      return "not a regular file, on a file system that cannot rename without replacing";
     case Refusal::kSystem:
       return SystemReason(record.error);
   }

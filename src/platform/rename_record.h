@@ -17,7 +17,6 @@ enum class Refusal : std::uint8_t {
   kInvalidName,       // the new name is no valid 8.3 name
   kTaken,             // an entry holds the new name, ignoring case
   kCreatedMeanwhile,  // another program created the new name since the read
-  kNotLinkable,       // no regular file, where only a link can move a file
   kSystem,            // the system refused it, for `error`
 };
 
