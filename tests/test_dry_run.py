@@ -189,11 +189,13 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(["A.TXT"], self.listing())
 
         os.chmod(self.directory, 0o311)  # enter and write, but not read
-        unreadable = run_as_nobody(BINARY, "*.TXT", "X", "FRONT", cwd=self.directory)
-        self.assertEqual(3, unreadable.returncode)
-        self.assertIn("Options used: Tarvine Not Found: *.TXT X FRONT", unreadable.stdout)
-        self.assertEqual("tarvine: cannot read the current directory: Permission denied\n",
-                         unreadable.stderr)
+        for dry_run in ((), ("--dry-run",)):
+            unreadable = run_as_nobody(BINARY, "*.TXT", "X", "FRONT", *dry_run,
+                                       cwd=self.directory)
+            self.assertEqual(6, unreadable.returncode, dry_run)
+            self.assertIn("Reading Files:\n", unreadable.stdout, dry_run)
+            self.assertEqual("tarvine: cannot read the current directory: Permission denied; "
+                             "nothing was renamed\n", unreadable.stderr, dry_run)
         os.chmod(self.directory, 0o700)
 
 

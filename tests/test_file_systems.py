@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
 """The built program on file systems that refuse it something: a read-only
-mount (code 150 for each rename; needs root for a private mount namespace)
-and a FUSE mount without RENAME_NOREPLACE (bindfs), where every kind of
-entry moves without replacing one, and another program's saves over the old
-names while the run goes are all kept. Every run ends with its refusals
-reported and nothing replaced."""
+mount (code 150 for each rename; needs root for a private mount namespace),
+a FUSE mount without RENAME_NOREPLACE (bindfs), where every kind of entry
+moves without replacing one, and another program's saves over the old names
+while the run goes are all kept, and a directory whose read fails part-way
+(a preloaded readdir that fails once), where nothing is renamed. Every run
+ends with its refusals reported and nothing replaced."""
 
 import ctypes
 import os
@@ -16,7 +17,8 @@ import subprocess
 import threading
 import unittest
 
-from tarvine_e2e import BINARY, DirectoryTestCase, identities, plain_environment, require_tools
+from tarvine_e2e import (BINARY, SANITIZER_EXIT, DirectoryTestCase, identities, plain_environment,
+                         require_tools)
 
 
 def can_make_private_mounts():
@@ -204,6 +206,31 @@ class FileSystemTest(DirectoryTestCase):
         saver = SaverAtRandomTimes(mount, names, seed=3000)
         result = self.run_while_saving(mount, saver)
         self.assertEverySaveKept(mount, names, saver, result)
+
+
+    def test_a_directory_whose_read_fails_part_way_renames_nothing(self):
+        require_tools(self, "cc")
+        shim = os.path.join(self.new_directory(), "readdir_fault.so")
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", shim,
+                        os.path.join(os.path.dirname(__file__), "readdir_fault.c"), "-ldl"],
+                       check=True, timeout=60)
+        names = [f"{letter}.TXT" for letter in "ABCDEFGH"]
+        self.make_files(*names)
+        # After three of the files; a sanitizer's runtime must then let the
+        # shim come first.
+        env = {"LD_PRELOAD": shim, "TARVINE_READDIR_FAULT_AFTER": "3",
+               "ASAN_OPTIONS": f"{SANITIZER_EXIT}:verify_asan_link_order=0"}
+        for dry_run in ((), ("--dry-run",)):
+            result = self.run_plain("*.TXT", "X", "FRONT", *dry_run, env=env)
+            self.assertEqual(6, result.returncode, dry_run)
+            self.assertEqual("tarvine: cannot read the current directory: Input/output error; "
+                             "nothing was renamed\n", result.stderr, dry_run)
+            # The progress screen as it stands: three names read, none renamed.
+            self.assertIn(" Reading Files: 3\n\n", result.stdout, dry_run)
+            self.assertIn("Renaming Files:\n", result.stdout, dry_run)
+            self.assertEqual(names, self.listing(), dry_run)
+        self.assertTrue(result.stdout.endswith(
+            "0 of 0 entries would be renamed; nothing was renamed (dry run).\n"))
 
 
 if __name__ == "__main__":

@@ -2,8 +2,20 @@
 #include "core/dos_calls.h"
 
 #include "core/halt.h"
+#include "platform/dos_names.h"
 
 namespace tarvine {
+namespace {
+
+// A search that fails part-way has read only part of the directory:
+// renaming only the matches read so far would leave the user to find out
+// which were missed, so nothing is renamed.
+void EndIfUnreadable(Program& p, DosError result) {
+  if (result == DosError::kNone || result == DosError::kNoMoreFiles) return;
+  Halt(ExitCode::kDirectoryUnreadable);
+}
+
+}  // namespace
 
 void EndIfSignalled(Program& p) {
   const int signal = p.platform.PendingSignal();
@@ -14,12 +26,15 @@ void EndIfSignalled(Program& p) {
 DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record) {
   const DosError result = p.platform.files().FindFirst(mask, record);
   EndIfSignalled(p);
+  // A mask the services reject matches nothing: the scan's to show.
+  if (IsValidMask(mask)) EndIfUnreadable(p, result);
   return result;
 }
 
 DosError FindNext(Program& p, SearchRecord& record) {
   const DosError result = p.platform.files().FindNext(record);
   EndIfSignalled(p);
+  EndIfUnreadable(p, result);
   return result;
 }
 

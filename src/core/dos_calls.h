@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The program's calls of the DOS directory search, and the check that ends
-// the run when a signal has asked for it. A search call is checked as soon
-// as it returns; the renaming pass checks once a rename's result is on the
-// screen, so no rename is ever cut in half and the counts show every one
-// that was made.
+// The program's calls of the DOS directory search, and the checks that end
+// the run when a signal has asked for it or the directory cannot be read. A
+// search call is checked as soon as it returns; the renaming pass checks for
+// a signal once a rename's result is on the screen, so no rename is ever cut
+// in half and the counts show every one that was made.
 #ifndef TARVINE_CORE_DOS_CALLS_H_
 #define TARVINE_CORE_DOS_CALLS_H_
 
@@ -13,6 +13,9 @@
 
 namespace tarvine {
 
+// Each returns what the search reports, and ends the run (exit code 6, the
+// progress screen left as it stands) if the search failed for any reason
+// but the end of the directory or, for FindFirst, a mask it rejects.
 [[nodiscard]] DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record);
 [[nodiscard]] DosError FindNext(Program& p, SearchRecord& record);
 

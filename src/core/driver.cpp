@@ -51,8 +51,12 @@ RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platfo
     Run(*program);
   } catch (const ProgramEnd& end) {
     result = end.result;
-    // The run checks for a signal only while the progress screen stands.
-    if (result.signal != 0) LeaveProgressScreen(*program);
+    // Only a search or a rename ends the run by a signal or an unreadable
+    // directory, and only while the progress screen stands.
+    if (result.signal != 0 ||
+        result.exit_code == static_cast<int>(ExitCode::kDirectoryUnreadable)) {
+      LeaveProgressScreen(*program);
+    }
   }
   if (inspect) inspect(*program, result);
   platform.EndRun();

@@ -16,6 +16,9 @@ enum class ExitCode : int {
   // Set in place of 0 or 1 when the screen could not be written; never by
   // the program's routines, which know nothing of where the screen goes.
   kScreenNotWritten = 5,
+  // A search call failed for a reason other than the end of the directory;
+  // nothing renamed.
+  kDirectoryUnreadable = 6,
 };
 
 // How a run ended: an exit code, or a signal that the process must die of

@@ -35,9 +35,10 @@ int ExitCodeAfterOutput(int exit_code, int error, const char* what) {
                                                     : exit_code;
 }
 
-void ReportReadError(const LinuxPlatform& platform) {
-  if (const int error = platform.directory().read_error(); error != 0) {
-    std::fprintf(stderr, "tarvine: cannot read the current directory: %s\n", std::strerror(error));
+void ReportReadError(const LinuxPlatform& platform, int exit_code) {
+  if (exit_code == ToInt(ExitCode::kDirectoryUnreadable)) {
+    std::fprintf(stderr, "tarvine: cannot read the current directory: %s; nothing was renamed\n",
+                 std::strerror(platform.directory().read_error()));
   }
 }
 
@@ -76,7 +77,7 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
   }
   const RunResult result = RunProgram(options.help ? std::vector<std::string>{} : options.arguments,
                                       platform, plan_names);
-  ReportReadError(platform);
+  ReportReadError(platform, result.exit_code);
   // Each refusal made is explained, however the run ended.
   if (!dry_run) std::fputs(RefusalLines(platform.directory().renames()).c_str(), stderr);
   if (result.signal != 0) return {0, result.signal};

@@ -69,16 +69,50 @@ TEST_F(ScanEntriesTest, NothingMatchingEndsThroughTheHelpScreenWithExitCode3) {
   EXPECT_EQ(0, p_.FileCount);
 }
 
-TEST_F(ScanEntriesTest, ASearchThatFailsAtOnceCountsAsNotFound) {
-  platform_.directory().FailFindFirst(DosError::kPathNotFound);
-  EXPECT_EQ(3, EndOf([&] { Scan("*.TXT"); }).exit_code);
-  EXPECT_EQ(NotFoundSummary("*.TXT"), RowText(console(), 19));
+TEST_F(ScanEntriesTest, AMaskTheSearchRejectsIsNotFound) {
+  EXPECT_EQ(3, EndOf([&] { Scan("*.*.*"); }).exit_code);
+  EXPECT_EQ(NotFoundSummary("*.*.*"), RowText(console(), 19));
 }
 
-TEST_F(ScanEntriesTest, AFailingFindNextEndsTheScanWithTheNamesReadSoFar) {
-  platform_.directory().FailFindNext(1, DosError::kIoError);
-  Scan("*.*");
-  EXPECT_EQ(std::vector<std::string>{"b.txt"}, Table());
+// Any other failure of a search call means the directory could not be read:
+// the run ends in that call, the counter as it stands.
+TEST(ScanFailureTest, ASearchCallThatCannotReadEndsTheRunWithExitCode6) {
+  const struct {
+    const char* name;
+    DosError first_failure;
+    int failing_find_next;
+    DosError find_next_failure;
+    std::vector<std::string> table;
+    std::string counter_row;
+  } cases[] = {
+      {"the first call, access denied", DosError::kAccessDenied, 0, DosError::kNone, {}, ""},
+      {"the first call, path not found for a valid mask", DosError::kPathNotFound, 0,
+       DosError::kNone, {}, ""},
+      {"the first FindNext", DosError::kNone, 1, DosError::kIoError, {"b.txt"}, Indented(46, "1")},
+      {"a later FindNext", DosError::kNone, 2, DosError::kFileNotFound, {"b.txt", "A.TXT"},
+       Indented(46, "2")},
+  };
+  for (const auto& c : cases) {
+    testing::FakePlatform platform({"b.txt", "README", "A.TXT", "C.TXT"});
+    if (c.first_failure != DosError::kNone) platform.directory().FailFindFirst(c.first_failure);
+    if (c.failing_find_next != 0) {
+      platform.directory().FailFindNext(c.failing_find_next, c.find_next_failure);
+    }
+    Program p(platform, {});
+    p.FileMask = "*.TXT";
+    RunResult result;
+    try {
+      ScanFiles(p);
+      ADD_FAILURE() << "case " << c.name << ": the scan returned";
+    } catch (const ProgramEnd& end) {
+      result = end.result;
+    }
+    EXPECT_EQ(6, result.exit_code) << "case " << c.name;
+    std::vector<std::string> table;
+    for (int n = 1; n <= p.FileCount; ++n) table.emplace_back(p.NameTable[n].view());
+    EXPECT_EQ(c.table, table) << "case " << c.name;
+    EXPECT_EQ(c.counter_row, RowText(platform.console(), 2)) << "case " << c.name;
+  }
 }
 
 TEST_F(ScanTest, HoldsExactly3000NamesButRefusesMore) {

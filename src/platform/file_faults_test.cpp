@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Faults of the real file services, met by the real LinuxDirectory on a real
 // directory: each errno a rename can fail with gives its DOS code, a whole
-// run goes on past the refused rename, and nothing is replaced. Some faults
+// run goes on past the refused rename, and nothing is replaced; a directory
+// that cannot be read to its end ends the run with nothing renamed. Some faults
 // are real (a source that vanished, a target another program created after
 // the directory was read); the rest are errnos the test hands back in place
 // of the kernel's, as no directory of a test can make them happen.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -94,6 +96,77 @@ TEST_F(FileFaultsTest, ATargetCreatedAfterValidationIsNeverReplaced) {
   EXPECT_EQ((std::set<std::string>{"XA.TXT", "B.TXT", "XB.TXT", "XC.TXT"}), Listing());
   EXPECT_EQ("B.TXT", Content("B.TXT"));
   EXPECT_EQ("theirs", Content("XB.TXT"));
+}
+
+// The directory's read meets `read_fault` once `entries_before_fault`
+// entries have come; -1 for opendir itself.
+int entries_before_fault = 0;
+int read_fault = 0;
+
+DIR* FaultyOpendir(const char* name) {
+  if (entries_before_fault >= 0) return opendir(name);
+  errno = read_fault;
+  return nullptr;
+}
+
+dirent* FaultyReaddir(DIR* directory) {
+  if (entries_before_fault-- != 0) return readdir(directory);
+  errno = read_fault;
+  return nullptr;
+}
+
+// How many of the first `entries` entries in the kernel's order match *.TXT.
+int TxtAmongTheFirst(int entries) {
+  int matches = 0;
+  DIR* directory = opendir(".");
+  for (int n = 0; n < entries; ++n) {
+    const std::string name = readdir(directory)->d_name;
+    matches += name.ends_with(".TXT") ? 1 : 0;
+  }
+  closedir(directory);
+  return matches;
+}
+
+TEST_F(FileFaultsTest, ADirectoryThatCannotBeReadToItsEndEndsTheRunWithNothingRenamed) {
+  const struct {
+    const char* name;
+    int entries_before_fault;
+    int fault;
+  } cases[] = {
+      {"opendir", -1, EACCES},
+      {"the first readdir", 0, EIO},
+      {"a readdir after some names", 4, ESTALE},
+      {"the readdir that would end the directory", 5, EIO},
+  };
+  const std::set<std::string> before = Listing();
+  for (const auto& c : cases) {
+    for (const bool dry : {false, true}) {
+      const std::string what = std::string(c.name) + (dry ? ", dry run" : "");
+      entries_before_fault = c.entries_before_fault;
+      read_fault = c.fault;
+      testing::RealDirectoryPlatform platform(
+          {.rename_no_replace = dry ? DryRename : RenameNoReplace,
+           .opendir = FaultyOpendir,
+           .readdir = FaultyReaddir});
+      EXPECT_EQ(6, RunProgram({"*.TXT", "X", "FRONT"}, platform).exit_code) << what;
+      EXPECT_EQ(c.fault, platform.directory().read_error()) << what;
+      EXPECT_TRUE(platform.directory().renames().empty()) << what;
+      EXPECT_EQ(before, Listing()) << what;
+
+      // The progress screen as it stands: the names read so far, nothing
+      // sorted or renamed.
+      const int read = c.entries_before_fault < 0 ? 0 : TxtAmongTheFirst(c.entries_before_fault);
+      const std::string count = read == 0 ? "" : " " + std::to_string(read);
+      const Console& console = platform.console();
+      EXPECT_EQ(testing::Indented(30, " Reading Files:" + count), testing::RowText(console, 2))
+          << what;
+      EXPECT_EQ("", testing::RowText(console, 3)) << what;
+      EXPECT_EQ(testing::Indented(30, "Renaming Files:"), testing::RowText(console, 4)) << what;
+      EXPECT_EQ("", testing::RowText(console, 5)) << what;
+      EXPECT_EQ(1, console.cursor_column()) << what;
+      EXPECT_EQ(9, console.cursor_row()) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class RealDirectoryPlatform : public Platform {
   void BeforeRenames(const std::vector<AcceptedRename>& /*renames*/) override {}
   void EndRun() override {}
 
+  const LinuxDirectory& directory() const { return directory_; }
+
  private:
   Console console_;
   LinuxDirectory directory_;
