@@ -170,9 +170,11 @@ class FileSystemTest(DirectoryTestCase):
             saver.stop()
 
     def assertEverySaveKept(self, mount, names, saver, result):
-        """Each file is under its new name, and each save stands: under the
-        old name, or under the new one where the save came before the
-        rename and was renamed with the file it replaced."""
+        """Each save stands, and each file too, unless a save replaced it
+        before its rename: the file's contents are under its old name or its
+        new one, and nothing else is in the directory. A rename may be
+        refused (the file that was read is gone when a save replaced it at
+        the very moment of the link), but only as a refusal reported."""
         contents = {}
         for name in os.listdir(mount):
             with open(os.path.join(mount, name)) as f:
@@ -181,14 +183,20 @@ class FileSystemTest(DirectoryTestCase):
         kept = set(contents.values())
         lost = [name for name in saver.saved if f"saved {name}" not in kept]
         self.assertEqual([], lost, f"{len(lost)} of {len(saved)} saves lost")
-        self.assertEqual(0, result.returncode, result.stderr)
-        self.assertEqual("", result.stderr)
+        replaced = [name for name in names if name not in saved and name not in kept]
+        self.assertEqual([], replaced, f"{len(replaced)} files lost")
+
+        refused = [line for line in result.stderr.splitlines()
+                   if line.startswith("tarvine: not renamed: ")]
+        self.assertEqual(refused, result.stderr.splitlines())
+        self.assertEqual(1 if refused else 0, result.returncode, result.stderr)
+        own = {name: (name, f"saved {name}") for name in names}
+        for name, content in contents.items():
+            self.assertIn(content, own.get(name.removeprefix("X"), ()), name)
         for name in names:
-            self.assertIn(contents.get("X" + name), (name, f"saved {name}"), name)
-            if name in saved and contents["X" + name] == name:
-                self.assertEqual(f"saved {name}", contents.get(name), name)
-        self.assertEqual(len(names) + sum(contents["X" + name] == name for name in saved),
-                         len(contents))
+            self.assertTrue(name in contents or "X" + name in contents, name)
+            self.assertEqual(f"tarvine: not renamed: {name} -> X{name}:" in result.stderr,
+                             "X" + name not in contents, name)
 
     def test_without_rename_noreplace_a_save_as_each_file_moves_is_kept(self):
         source, mount = self.mount_without_rename_noreplace()
