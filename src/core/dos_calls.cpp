@@ -10,7 +10,7 @@ namespace {
 // A search that fails part-way has read only part of the directory:
 // renaming only the matches read so far would leave the user to find out
 // which were missed, so nothing is renamed.
-void EndIfUnreadable(Program& p, DosError result) {
+void EndIfUnreadable(DosError result) {
   if (result == DosError::kNone || result == DosError::kNoMoreFiles) return;
   Halt(ExitCode::kDirectoryUnreadable);
 }
@@ -27,14 +27,14 @@ DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record) {
   const DosError result = p.platform.files().FindFirst(mask, record);
   EndIfSignalled(p);
   // A mask the services reject matches nothing: the scan's to show.
-  if (IsValidMask(mask)) EndIfUnreadable(p, result);
+  if (IsValidMask(mask)) EndIfUnreadable(result);
   return result;
 }
 
 DosError FindNext(Program& p, SearchRecord& record) {
   const DosError result = p.platform.files().FindNext(record);
   EndIfSignalled(p);
-  EndIfUnreadable(p, result);
+  EndIfUnreadable(result);
   return result;
 }
 

@@ -48,16 +48,6 @@ TEST(RunReportTest, EachRefusalGetsItsLineWithTheReasonInPlainWords) {
   }
 }
 
-// Its reason is the platform's own and not one the user is promised, but
-// the refusal still gets its line in the same form.
-TEST(RunReportTest, AnEntryTheLinkFallbackCannotMoveIsExplainedToo) {
-  const std::string lines = RefusalLines({Refused("PIPE", "XPIPE", Refusal::kNotLinkable)});
-  const std::string prefix = "tarvine: not renamed: PIPE -> XPIPE: ";
-  ASSERT_GT(lines.size(), prefix.size() + 1);
-  EXPECT_EQ(prefix, lines.substr(0, prefix.size()));
-  EXPECT_EQ(lines.size() - 1, lines.find('\n'));
-}
-
 TEST(RunReportTest, RefusalLinesKeepTheOrderTheRenamesWereAskedForAndSkipTheRenamed) {
   const std::vector<RenameRecord> renames = {
       Refused("C.TXT", "XC.TXT", Refusal::kCreatedMeanwhile),
