@@ -79,7 +79,12 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
                                       platform, plan_names);
   ReportReadError(platform, result.exit_code);
   // Each refusal made is explained, however the run ended.
-  if (!dry_run) std::fputs(RefusalLines(platform.directory().renames()).c_str(), stderr);
+  if (!dry_run) {
+    std::fputs(RefusalLines(platform.directory().renames()).c_str(), stderr);
+    for (const std::string& note : platform.directory().notes()) {
+      std::fprintf(stderr, "%s\n", GlyphsUtf8(note).c_str());
+    }
+  }
   if (result.signal != 0) return {0, result.signal};
   // A signal that cut the last screen short ends the process as it would
   // have ended the run.

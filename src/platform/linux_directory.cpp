@@ -209,15 +209,15 @@ int LinuxDirectory::RemoveName(const std::string& name, const struct stat& file)
   if (!removable) {
     if (calls_.link(hidden.c_str(), name.c_str()) != 0) {
       const int error = errno;
-      std::fprintf(stderr, "tarvine: another program's save of %s is kept as %s: %s\n",
-                   name.c_str(), hidden.c_str(),
-                   error == EEXIST ? "it was saved again meanwhile" : std::strerror(error));
+      notes_.push_back("tarvine: another program's save of " + name + " is kept as " + hidden +
+                       ": " +
+                       (error == EEXIST ? "it was saved again meanwhile" : std::strerror(error)));
       return 0;
     }
   }
   if (calls_.unlink(hidden.c_str()) != 0) {
-    std::fprintf(stderr, "tarvine: cannot remove %s, another name of a file in the directory: %s\n",
-                 hidden.c_str(), std::strerror(errno));
+    notes_.push_back("tarvine: cannot remove " + hidden +
+                     ", another name of a file in the directory: " + std::strerror(errno));
   }
   return 0;
 }

@@ -63,6 +63,10 @@ class LinuxDirectory : public DosFiles {
 
   // Every rename asked for, in order.
   const std::vector<RenameRecord>& renames() const { return renames_; }
+  // What the user must be told of files the renames left under a private
+  // name, one line each, kept for the end of the run so that no line
+  // lands on a live screen.
+  const std::vector<std::string>& notes() const { return notes_; }
   // The errno of the first read of the directory that failed, or 0. It
   // stays for the run: a rename is refused once a read has failed, as the
   // names could not all be checked.
@@ -98,6 +102,7 @@ class LinuxDirectory : public DosFiles {
   bool read_ = false;                                // to its end
   int read_error_ = 0;
   int private_names_ = 0;  // made so far
+  std::vector<std::string> notes_;
   NameIndex index_;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;

@@ -396,10 +396,9 @@ TEST_F(LinuxDirectoryTest, WithoutNoReplaceASaveOverTheOldNameAtAnyMomentIsKept)
     MakeFile("A.TXT", "a");
     saves = 0;
     pending_saves = c.points;
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(DosError::kNone, LinuxDirectory(kSavedMeanwhile).Rename("A.TXT", "B.TXT"))
-        << "case " << c.name;
-    const std::string errors = ::testing::internal::GetCapturedStderr();
+    LinuxDirectory directory(kSavedMeanwhile);
+    EXPECT_EQ(DosError::kNone, directory.Rename("A.TXT", "B.TXT")) << "case " << c.name;
+    const std::string notes = directory.notes().empty() ? "" : directory.notes().front();
     EXPECT_EQ(0, pending_saves) << "case " << c.name;
 
     // The entry has its new name, the last save the old one.
@@ -417,8 +416,8 @@ TEST_F(LinuxDirectoryTest, WithoutNoReplaceASaveOverTheOldNameAtAnyMomentIsKept)
               kept)
         << "case " << c.name;
     EXPECT_EQ(saved_twice_around_the_move,
-              errors.starts_with("tarvine: another program's save of A.TXT is kept as .tarvine-"))
-        << "case " << c.name << ": " << errors;
+              notes.starts_with("tarvine: another program's save of A.TXT is kept as .tarvine-"))
+        << "case " << c.name << ": " << notes;
     EXPECT_EQ(2 + kept.size(), Listing().size()) << "case " << c.name;
   }
 }
