@@ -57,7 +57,7 @@ DosError LinuxDirectory::ReadFailed(int error) {
 }
 
 int LinuxDirectory::OpenDirectory() {
-  index_.Clear();
+  names_.Clear();
   read_ = false;
   directory_.reset(calls_.opendir("."));
   return directory_ ? 0 : errno;
@@ -69,7 +69,7 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
   for (errno = 0; const dirent* entry = calls_.readdir(directory_.get()); errno = 0) {
     const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
     if (!name) continue;
-    index_.Add(*name);
+    names_.Add(*name);
     if (mask_.Matches(*name)) {
       record.name = std::string_view(entry->d_name);
       return true;
@@ -123,8 +123,8 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
     Attempt(record, *new_fields);
   }
   if (record.renamed()) {
-    index_.Remove(*old_fields);
-    index_.Add(*new_fields);
+    names_.Remove(*old_fields);
+    names_.Add(*new_fields);
   }
   return record.code();
 }
@@ -134,7 +134,7 @@ void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& new_fiel
   if (const int error = ReadToTheEnd(); error != 0) {
     return Refuse(record, Refusal::kSystem, error);
   }
-  if (const std::optional<Text<12>> holder = index_.Holder(new_fields)) {
+  if (const std::optional<Text<12>> holder = names_.Holder(new_fields)) {
     record.holder = holder->view();
     return Refuse(record, Refusal::kTaken);
   }

@@ -23,7 +23,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
-#include "platform/name_index.h"
+#include "platform/directory_names.h"
 #include "platform/rename_record.h"
 
 namespace tarvine {
@@ -103,7 +103,7 @@ class LinuxDirectory : public DosFiles {
   int read_error_ = 0;
   int private_names_ = 0;  // made so far
   std::vector<std::string> notes_;
-  NameIndex index_;
+  DirectoryNames names_;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/name_index.h"
+#include "platform/directory_names.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 namespace tarvine {
 namespace {
 
-std::string HolderOf(const NameIndex& index, std::string_view name) {
+std::string HolderOf(const DirectoryNames& index, std::string_view name) {
   const std::optional<Text<12>> holder = index.Holder(*ParseDosName(name));
   return holder ? std::string(holder->view()) : "(free)";
 }
 
-TEST(NameIndexTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
-  NameIndex index;
+TEST(DirectoryNamesTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
+  DirectoryNames index;
   for (const char* name : {"ab.txt", "Ab.Txt", "C", "AB.TXT"}) index.Add(*ParseDosName(name));
   EXPECT_EQ("AB.TXT", HolderOf(index, "ab.txt"));  // the first in byte order
   EXPECT_EQ("C", HolderOf(index, "c"));
@@ -33,8 +33,8 @@ TEST(NameIndexTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
   EXPECT_EQ("C", HolderOf(index, "C"));
 }
 
-TEST(NameIndexTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
-  NameIndex index;
+TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
+  DirectoryNames index;
   // Upper case alone first, through several growths, then the first names
   // with lower-case letters.
   std::vector<std::string> names;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/name_index.h"
+#include "platform/directory_names.h"
 
 #include <bit>
 #include <limits>
@@ -29,23 +29,23 @@ DosNameFields Unfolded(std::uint64_t folded, std::uint16_t lower) {
 
 }  // namespace
 
-std::size_t NameIndex::Home(std::uint64_t folded) const {
+std::size_t DirectoryNames::Home(std::uint64_t folded) const {
   // Fibonacci hashing spreads the numbers of similar names apart.
   const auto bits = static_cast<unsigned>(std::countr_zero(folded_.size()));
   return static_cast<std::size_t>((folded * 0x9E3779B97F4A7C15u) >> (64 - bits));
 }
 
-void NameIndex::Clear() {
+void DirectoryNames::Clear() {
   folded_.clear();
   lower_.clear();
   used_ = 0;
 }
 
-std::uint16_t NameIndex::LowerAt(std::size_t slot) const {
+std::uint16_t DirectoryNames::LowerAt(std::size_t slot) const {
   return lower_.empty() ? 0 : lower_[slot];
 }
 
-void NameIndex::Grow() {
+void DirectoryNames::Grow() {
   std::vector<std::uint64_t> folded = std::move(folded_);
   std::vector<std::uint16_t> lower = std::move(lower_);
   const std::size_t capacity = folded.empty() ? kFirstCapacity : folded.size() * 2;
@@ -62,7 +62,7 @@ void NameIndex::Grow() {
   }
 }
 
-void NameIndex::Add(const DosNameFields& name) {
+void DirectoryNames::Add(const DosNameFields& name) {
   // Seven eighths full at most, so that 100000 names take 1 MiB. Linear
   // probing pays for it: just before growing, a lookup walks 8 to 50 slots
   // on average and a few hundred at worst, though in adjacent words.
@@ -76,7 +76,7 @@ void NameIndex::Add(const DosNameFields& name) {
   ++used_;
 }
 
-void NameIndex::Remove(const DosNameFields& name) {
+void DirectoryNames::Remove(const DosNameFields& name) {
   if (folded_.empty()) return;
   const std::uint64_t folded = Folded(name);
   for (std::size_t slot = Home(folded); folded_[slot] != 0;
@@ -88,7 +88,7 @@ void NameIndex::Remove(const DosNameFields& name) {
   }
 }
 
-std::optional<Text<12>> NameIndex::Holder(const DosNameFields& name) const {
+std::optional<Text<12>> DirectoryNames::Holder(const DosNameFields& name) const {
   if (folded_.empty()) return std::nullopt;
   const std::uint64_t folded = Folded(name);
   std::optional<Text<12>> first;

@@ -9,8 +9,8 @@
 // The case of its letters, needed only to name a holder, takes two bytes more
 // a name once any name has a lower-case letter; until then every name is in
 // upper case, as DOS writes names.
-#ifndef TARVINE_PLATFORM_NAME_INDEX_H_
-#define TARVINE_PLATFORM_NAME_INDEX_H_
+#ifndef TARVINE_PLATFORM_DIRECTORY_NAMES_H_
+#define TARVINE_PLATFORM_DIRECTORY_NAMES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@
 
 namespace tarvine {
 
-class NameIndex {
+class DirectoryNames {
  public:
   void Clear();
   // Notes an entry's name.
@@ -46,4 +46,4 @@ class NameIndex {
 
 }  // namespace tarvine
 
-#endif  // TARVINE_PLATFORM_NAME_INDEX_H_
+#endif  // TARVINE_PLATFORM_DIRECTORY_NAMES_H_
