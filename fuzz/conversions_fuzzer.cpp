@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/conversions.h"
+#include "base/conversions.h"
 #include "require.h"
 
 namespace {

@@ -86,7 +86,8 @@ int CheckRenames(const FuzzedRun& run, const testing::FakeDirectory& directory) 
             "an extension kept");
     REQUIRE(std::none_of(now.begin(), now.end(),
                          [&](const std::string& other) {
-                           return testing::IsValidDosName(other) && testing::FoldCase(other) == testing::FoldCase(new_name);
+                           return testing::IsValidDosName(other) &&
+                                  testing::FoldCase(other) == testing::FoldCase(new_name);
                          }),
             "no entry has the name, ignoring case");
     *entry = new_name;

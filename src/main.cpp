@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/process.h"
+#include "command/process.h"
 #include "platform/signals.h"
 
 int main(int argc, char** argv) {

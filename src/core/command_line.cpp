@@ -4,7 +4,7 @@
 #include <limits>
 #include <string_view>
 
-#include "core/conversions.h"
+#include "base/conversions.h"
 #include "screens/help_screen.h"
 
 namespace tarvine {

@@ -5,7 +5,7 @@
 #ifndef TARVINE_CORE_COMMAND_LINE_H_
 #define TARVINE_CORE_COMMAND_LINE_H_
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "core/command_line.h"
-#include "core/program.h"
 #include "files/scan.h"
 #include "files/sort.h"
+#include "program/program.h"
 #include "rename/passes.h"
 #include "screens/display.h"
 #include "screens/progress_screen.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/halt.h"
-#include "core/program.h"
 #include "platform/platform.h"
+#include "program/halt.h"
+#include "program/program.h"
 
 namespace tarvine {
 

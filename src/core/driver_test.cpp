@@ -121,10 +121,14 @@ TEST(DriverTest, TheRenamesAreHandedOnOnceEveryNewNameIsAcceptedAndBeforeTheFirs
     std::vector<std::string> accepted;  // empty: never handed on
   };
   const Case cases[] = {
-      {"in table order", {"B.TXT", "A.TXT"}, {"*.TXT", "x", "FRONT"},
+      {"in table order",
+       {"B.TXT", "A.TXT"},
+       {"*.TXT", "x", "FRONT"},
        {"A.TXT XA.TXT", "B.TXT XB.TXT"}},
       {"NEW's numbers", {"B", "A"}, {"*", "N", "NEW", "7"}, {"A N0000007", "B N0000008"}},
-      {"a refusal to come", {"A.TXT", "XA.TXT"}, {"*.TXT", "X", "FRONT"},
+      {"a refusal to come",
+       {"A.TXT", "XA.TXT"},
+       {"*.TXT", "X", "FRONT"},
        {"A.TXT XA.TXT", "XA.TXT XXA.TXT"}},
       {"a name too long", {"A.TXT", "LONGNAME.TXT"}, {"*.TXT", "X", "FRONT"}, {}},
       {"no match", {"A.TXT"}, {"*.DOC", "X", "FRONT"}, {}},

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "files/scan.h"
 
-#include "core/dos_calls.h"
+#include "program/dos_calls.h"
 #include "screens/help_screen.h"
 #include "screens/progress_screen.h"
 

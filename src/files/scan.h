@@ -3,7 +3,7 @@
 #ifndef TARVINE_FILES_SCAN_H_
 #define TARVINE_FILES_SCAN_H_
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 

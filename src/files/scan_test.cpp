@@ -86,10 +86,18 @@ TEST(ScanFailureTest, ASearchCallThatCannotReadEndsTheRunWithExitCode6) {
     std::string counter_row;
   } cases[] = {
       {"the first call, access denied", DosError::kAccessDenied, 0, DosError::kNone, {}, ""},
-      {"the first call, path not found for a valid mask", DosError::kPathNotFound, 0,
-       DosError::kNone, {}, ""},
+      {"the first call, path not found for a valid mask",
+       DosError::kPathNotFound,
+       0,
+       DosError::kNone,
+       {},
+       ""},
       {"the first FindNext", DosError::kNone, 1, DosError::kIoError, {"b.txt"}, Indented(46, "1")},
-      {"a later FindNext", DosError::kNone, 2, DosError::kFileNotFound, {"b.txt", "A.TXT"},
+      {"a later FindNext",
+       DosError::kNone,
+       2,
+       DosError::kFileNotFound,
+       {"b.txt", "A.TXT"},
        Indented(46, "2")},
   };
   for (const auto& c : cases) {

@@ -4,7 +4,7 @@
 #ifndef TARVINE_FILES_SORT_H_
 #define TARVINE_FILES_SORT_H_
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 

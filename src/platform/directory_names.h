@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/dos_names.h"
 
 namespace tarvine {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace tarvine {
 

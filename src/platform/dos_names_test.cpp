@@ -42,7 +42,8 @@ TEST(DosNamesTest, MatchesByTheWildcardRulesOnPaddedFields) {
       {"*.?", "A", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.matches, testing::MaskMatches(DosMask(c.mask), c.name)) << "case " << c.mask << " on " << c.name;
+    EXPECT_EQ(c.matches, testing::MaskMatches(DosMask(c.mask), c.name))
+        << "case " << c.mask << " on " << c.name;
   }
 }
 

@@ -16,14 +16,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/directory_names.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
-#include "platform/directory_names.h"
 #include "platform/rename_record.h"
 
 namespace tarvine {

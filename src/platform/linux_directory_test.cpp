@@ -412,8 +412,9 @@ TEST_F(LinuxDirectoryTest, WithoutNoReplaceASaveOverTheOldNameAtAnyMomentIsKept)
     }
     const bool saved_twice_around_the_move =
         (c.points & kAfterLink) != 0 && (c.points & kAfterPrivateRename) != 0;
-    EXPECT_EQ(saved_twice_around_the_move ? std::set<std::string>{"save 1"} : std::set<std::string>{},
-              kept)
+    EXPECT_EQ(
+        saved_twice_around_the_move ? std::set<std::string>{"save 1"} : std::set<std::string>{},
+        kept)
         << "case " << c.name;
     EXPECT_EQ(saved_twice_around_the_move,
               notes.starts_with("tarvine: another program's save of A.TXT is kept as .tarvine-"))
@@ -431,7 +432,8 @@ int LinkThenRemoveTheLink(const char* from, const char* to) {
 
 TEST_F(LinuxDirectoryTest, WithoutNoReplaceTheEntrysLastNameIsNeverRemoved) {
   MakeFile("A.TXT", "a");
-  LinuxDirectory files({.rename_no_replace = RenameWithoutNoReplace, .link = LinkThenRemoveTheLink});
+  LinuxDirectory files(
+      {.rename_no_replace = RenameWithoutNoReplace, .link = LinkThenRemoveTheLink});
   // However the rename is counted, the file stays.
   (void)files.Rename("A.TXT", "B.TXT");
   EXPECT_EQ((std::set<std::string>{"A.TXT"}), Listing());

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 

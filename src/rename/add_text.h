@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/program.h"
+#include "program/program.h"
 #include "rename/rename_rule.h"
 
 namespace tarvine {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "rename/numbering.h"
 
-#include "core/conversions.h"
+#include "base/conversions.h"
 
 namespace tarvine {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/dos_calls.h"
+#include "program/dos_calls.h"
 #include "rename/rename_rule.h"
 #include "screens/name_too_long.h"
 #include "screens/progress_screen.h"

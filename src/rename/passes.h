@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/driver.h"
-#include "core/halt.h"
+#include "program/halt.h"
 #include "testing/fake_platform.h"
 
 namespace tarvine {

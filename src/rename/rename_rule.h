@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/program.h"
+#include "program/program.h"
 #include "rename/split_name.h"
 
 namespace tarvine {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screens/output.h"
+#include "screens/coloured_text.h"
 
 namespace tarvine {
 namespace {

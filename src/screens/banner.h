@@ -4,7 +4,7 @@
 #ifndef TARVINE_SCREENS_BANNER_H_
 #define TARVINE_SCREENS_BANNER_H_
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 

@@ -5,7 +5,7 @@
 #ifndef TARVINE_SCREENS_DISPLAY_H_
 #define TARVINE_SCREENS_DISPLAY_H_
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 

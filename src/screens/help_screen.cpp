@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screens/help_screen.h"
 
-#include "screens/output.h"
+#include "screens/coloured_text.h"
 
 namespace tarvine {
 

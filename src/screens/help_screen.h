@@ -4,7 +4,7 @@
 #ifndef TARVINE_SCREENS_HELP_SCREEN_H_
 #define TARVINE_SCREENS_HELP_SCREEN_H_
 
-#include "core/program.h"
+#include "program/program.h"
 #include "screens/options_summary.h"
 
 namespace tarvine {

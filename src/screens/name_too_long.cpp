@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "screens/name_too_long.h"
 
-#include "core/conversions.h"
+#include "base/conversions.h"
+#include "screens/coloured_text.h"
 #include "screens/options_summary.h"
-#include "screens/output.h"
 
 namespace tarvine {
 namespace {

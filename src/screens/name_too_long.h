@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 

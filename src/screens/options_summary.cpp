@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "screens/options_summary.h"
 
-#include "core/conversions.h"
+#include "base/conversions.h"
 #include "screens/banner.h"
+#include "screens/coloured_text.h"
 #include "screens/display.h"
-#include "screens/output.h"
 
 namespace tarvine {
 namespace {

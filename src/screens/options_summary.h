@@ -5,8 +5,8 @@
 #ifndef TARVINE_SCREENS_OPTIONS_SUMMARY_H_
 #define TARVINE_SCREENS_OPTIONS_SUMMARY_H_
 
-#include "core/halt.h"
-#include "core/program.h"
+#include "program/halt.h"
+#include "program/program.h"
 
 namespace tarvine {
 

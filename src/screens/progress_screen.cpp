@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "screens/banner.h"
+#include "screens/coloured_text.h"
 #include "screens/display.h"
-#include "screens/output.h"
 
 namespace tarvine {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/dos_names.h"
 
 namespace tarvine::testing {

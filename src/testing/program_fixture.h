@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/halt.h"
-#include "core/program.h"
+#include "program/halt.h"
+#include "program/program.h"
 #include "testing/fake_platform.h"
 
 namespace tarvine::testing {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/options.h"
+#include "command/options.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // console in the colour last set. On a monochrome display the routines
 // write the same characters at the same places and leave the attribute
 // alone. Each leaves its colour in force for the next plain write.
-#ifndef TARVINE_SCREENS_OUTPUT_H_
-#define TARVINE_SCREENS_OUTPUT_H_
+#ifndef TARVINE_SCREENS_COLOURED_TEXT_H_
+#define TARVINE_SCREENS_COLOURED_TEXT_H_
 
 #include <cstdint>
 #include <string_view>
 
-#include "core/program.h"
+#include "program/program.h"
 #include "screens/colours.h"
 
 namespace tarvine {
@@ -30,4 +30,4 @@ void WriteCentredHighlighted(Program& p, int row, std::string_view text);
 
 }  // namespace tarvine
 
-#endif  // TARVINE_SCREENS_OUTPUT_H_
+#endif  // TARVINE_SCREENS_COLOURED_TEXT_H_

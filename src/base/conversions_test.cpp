@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/conversions.h"
+#include "base/conversions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // the whole words --dry-run, --help and --version, wherever they stand, are
 // taken out before the command tail is formed, so the other words are read
 // exactly as the program reads them.
-#ifndef TARVINE_CORE_OPTIONS_H_
-#define TARVINE_CORE_OPTIONS_H_
+#ifndef TARVINE_COMMAND_OPTIONS_H_
+#define TARVINE_COMMAND_OPTIONS_H_
 
 #include <string>
 #include <vector>
@@ -28,4 +28,4 @@ Options ReadOptions(const std::vector<std::string>& arguments);
 
 }  // namespace tarvine
 
-#endif  // TARVINE_CORE_OPTIONS_H_
+#endif  // TARVINE_COMMAND_OPTIONS_H_

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The table of matched names: up to 3000 entries of at most 12 characters,
 // numbered from 1 like the program counts them.
-#ifndef TARVINE_FILES_NAME_TABLE_H_
-#define TARVINE_FILES_NAME_TABLE_H_
+#ifndef TARVINE_PROGRAM_NAME_TABLE_H_
+#define TARVINE_PROGRAM_NAME_TABLE_H_
 
 #include <array>
 #include <cassert>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace tarvine {
 
@@ -31,4 +31,4 @@ class FileNameTable {
 
 }  // namespace tarvine
 
-#endif  // TARVINE_FILES_NAME_TABLE_H_
+#endif  // TARVINE_PROGRAM_NAME_TABLE_H_

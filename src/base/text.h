@@ -4,8 +4,8 @@
 // and drops the rest without notice; a concatenation is built in a text of
 // capacity 255. Characters are bytes shown in code page 437 and compare as
 // unsigned bytes; positions count from 1.
-#ifndef TARVINE_CORE_TEXT_H_
-#define TARVINE_CORE_TEXT_H_
+#ifndef TARVINE_BASE_TEXT_H_
+#define TARVINE_BASE_TEXT_H_
 
 #include <algorithm>
 #include <array>
@@ -137,4 +137,4 @@ void TextInsert(std::string_view source, Text<Capacity>& target, int position) {
 
 }  // namespace tarvine
 
-#endif  // TARVINE_CORE_TEXT_H_
+#endif  // TARVINE_BASE_TEXT_H_

@@ -2,13 +2,13 @@
 // Conversions between texts and numbers. None of them fails: a text that is
 // not a number in the accepted syntax gives 0, and it is for the caller to
 // decide what a 0 means.
-#ifndef TARVINE_CORE_CONVERSIONS_H_
-#define TARVINE_CORE_CONVERSIONS_H_
+#ifndef TARVINE_BASE_CONVERSIONS_H_
+#define TARVINE_BASE_CONVERSIONS_H_
 
 #include <cstdint>
 #include <string_view>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace tarvine {
 
@@ -42,4 +42,4 @@ LongText RealToText(double value);
 
 }  // namespace tarvine
 
-#endif  // TARVINE_CORE_CONVERSIONS_H_
+#endif  // TARVINE_BASE_CONVERSIONS_H_

@@ -3,17 +3,17 @@
 // calls its globals; here they are the fields of one Program, named as the
 // program names them and zeroed when the run starts, so every run (and every
 // test) begins from the same state.
-#ifndef TARVINE_CORE_PROGRAM_H_
-#define TARVINE_CORE_PROGRAM_H_
+#ifndef TARVINE_PROGRAM_PROGRAM_H_
+#define TARVINE_PROGRAM_PROGRAM_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/text.h"
-#include "files/name_table.h"
+#include "base/text.h"
 #include "platform/command_tail.h"
 #include "platform/platform.h"
+#include "program/name_table.h"
 
 namespace tarvine {
 
@@ -50,4 +50,4 @@ struct Program {
 
 }  // namespace tarvine
 
-#endif  // TARVINE_CORE_PROGRAM_H_
+#endif  // TARVINE_PROGRAM_PROGRAM_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/run_report.h"
+#include "command/run_report.h"
 
 #include <algorithm>
 

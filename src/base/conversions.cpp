@@ -4,7 +4,7 @@
 // stands. RealToText works on the exact decimal expansion of the double, so
 // its truncation and rounding rules act on true digits, not on a printf
 // rounding of them.
-#include "core/conversions.h"
+#include "base/conversions.h"
 
 #include <charconv>
 #include <optional>

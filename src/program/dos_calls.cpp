@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "core/dos_calls.h"
+#include "program/dos_calls.h"
 
-#include "core/halt.h"
 #include "platform/dos_names.h"
+#include "program/halt.h"
 
 namespace tarvine {
 namespace {

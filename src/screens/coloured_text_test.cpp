@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screens/output.h"
+#include "screens/coloured_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ constexpr std::uint8_t kCyanAttr = 0x0B;
 constexpr std::uint8_t kWhiteAttr = 0x0F;
 constexpr std::uint8_t kMagentaAttr = 0x0D;
 
-class OutputTest : public testing::ProgramTest {
+class ColouredTextTest : public testing::ProgramTest {
  protected:
   // The attribute of each written cell of row 1, in order.
   std::vector<int> AttributesOfRow1(int count) {
@@ -26,7 +26,7 @@ class OutputTest : public testing::ProgramTest {
   }
 };
 
-TEST_F(OutputTest, HighlightingPicksOutBracketsAndSlashes) {
+TEST_F(ColouredTextTest, HighlightingPicksOutBracketsAndSlashes) {
   struct Case {
     std::string_view text;
     std::vector<int> attributes;
@@ -50,7 +50,7 @@ TEST_F(OutputTest, HighlightingPicksOutBracketsAndSlashes) {
   }
 }
 
-TEST_F(OutputTest, HighlightingEndsTheLineOnlyForOne) {
+TEST_F(ColouredTextTest, HighlightingEndsTheLineOnlyForOne) {
   for (const std::int16_t line_end : {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}}) {
     console().GoTo(5, 3);
     WriteHighlighted(p_, "AB", line_end);
@@ -59,7 +59,7 @@ TEST_F(OutputTest, HighlightingEndsTheLineOnlyForOne) {
   }
 }
 
-TEST_F(OutputTest, CentresByHalfTheLengthAndEndsTheLine) {
+TEST_F(ColouredTextTest, CentresByHalfTheLengthAndEndsTheLine) {
   WriteCentredLine(p_, 3, Blinking(kLightGreen), "Validating new file names");
   EXPECT_EQ(testing::Indented(28, "Validating new file names"), RowText(console(), 3));
   EXPECT_EQ(0x8A, testing::SharedAttribute(console(), 28, 3, 25));
@@ -73,14 +73,14 @@ TEST_F(OutputTest, CentresByHalfTheLengthAndEndsTheLine) {
   }
 }
 
-TEST_F(OutputTest, ACentredTextTooLongForTheRowIsWrittenWhereTheCursorIs) {
+TEST_F(ColouredTextTest, ACentredTextTooLongForTheRowIsWrittenWhereTheCursorIs) {
   console().GoTo(5, 2);
   WriteCentredLine(p_, 7, kYellow, std::string(80, 'X'));
   EXPECT_EQ('X', console().cell(5, 2).ch);
   EXPECT_EQ("", RowText(console(), 7));
 }
 
-TEST_F(OutputTest, AMonochromeDisplayWritesTheSameCharactersWithoutColour) {
+TEST_F(ColouredTextTest, AMonochromeDisplayWritesTheSameCharactersWithoutColour) {
   p_.ColourDisplay = false;
   WriteCentredLine(p_, 2, Blinking(kLightRed), "Program Terminated");
   console().GoTo(1, 4);

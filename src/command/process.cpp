@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "core/process.h"
+#include "command/process.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "command/options.h"
+#include "command/run_report.h"
 #include "core/driver.h"
-#include "core/options.h"
-#include "core/run_report.h"
 #include "platform/cp437.h"
 #include "platform/linux_platform.h"
 
@@ -19,8 +19,7 @@ constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }
 // Writes `text` to standard output: the errno of a failed write, or 0. A
 // reader that has gone away changes nothing.
 int WriteOut(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-      std::fflush(stdout) == 0) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
     return 0;
   }
   return errno == EPIPE ? 0 : errno;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/halt.h"
+#include "program/halt.h"
 
 namespace tarvine {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "core/options.h"
+#include "command/options.h"
 
 #include <algorithm>
 #include <array>
 
+#include "base/conversions.h"
+#include "base/text.h"
 #include "core/command_line.h"
-#include "core/conversions.h"
-#include "core/text.h"
 #include "platform/command_tail.h"
 
 namespace tarvine {

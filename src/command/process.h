@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The program as the Linux command: its options, the run on the real
 // platform, what is reported once the screen is shown, and the exit status.
-#ifndef TARVINE_CORE_PROCESS_H_
-#define TARVINE_CORE_PROCESS_H_
+#ifndef TARVINE_COMMAND_PROCESS_H_
+#define TARVINE_COMMAND_PROCESS_H_
 
 #include <string>
 #include <vector>
 
-#include "core/halt.h"
+#include "program/halt.h"
 
 namespace tarvine {
 
@@ -17,4 +17,4 @@ RunResult RunCommand(const std::vector<std::string>& arguments);
 
 }  // namespace tarvine
 
-#endif  // TARVINE_CORE_PROCESS_H_
+#endif  // TARVINE_COMMAND_PROCESS_H_

@@ -4,12 +4,12 @@
 // search call is checked as soon as it returns; the renaming pass checks for
 // a signal once a rename's result is on the screen, so no rename is ever cut
 // in half and the counts show every one that was made.
-#ifndef TARVINE_CORE_DOS_CALLS_H_
-#define TARVINE_CORE_DOS_CALLS_H_
+#ifndef TARVINE_PROGRAM_DOS_CALLS_H_
+#define TARVINE_PROGRAM_DOS_CALLS_H_
 
 #include <string_view>
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace tarvine {
 
@@ -24,4 +24,4 @@ void EndIfSignalled(Program& p);
 
 }  // namespace tarvine
 
-#endif  // TARVINE_CORE_DOS_CALLS_H_
+#endif  // TARVINE_PROGRAM_DOS_CALLS_H_

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screens/output.h"
+#include "screens/coloured_text.h"
 
 namespace tarvine {
 

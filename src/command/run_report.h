@@ -3,8 +3,8 @@
 // restored: why each refused rename was refused, and for a dry run what would
 // become of each entry. Names are written as the screen shows them, so no
 // control byte from the command line reaches the terminal.
-#ifndef TARVINE_CORE_RUN_REPORT_H_
-#define TARVINE_CORE_RUN_REPORT_H_
+#ifndef TARVINE_COMMAND_RUN_REPORT_H_
+#define TARVINE_COMMAND_RUN_REPORT_H_
 
 #include <string>
 #include <vector>
@@ -28,4 +28,4 @@ std::string DryRunLines(const std::vector<PlannedName>& plan);
 
 }  // namespace tarvine
 
-#endif  // TARVINE_CORE_RUN_REPORT_H_
+#endif  // TARVINE_COMMAND_RUN_REPORT_H_

@@ -2,8 +2,8 @@
 // Ending the run. Halt is the one way out of the program's routines: it
 // unwinds to RunProgram, which shows the final screen and hands the result
 // to main, the only place that ends the process.
-#ifndef TARVINE_CORE_HALT_H_
-#define TARVINE_CORE_HALT_H_
+#ifndef TARVINE_PROGRAM_HALT_H_
+#define TARVINE_PROGRAM_HALT_H_
 
 namespace tarvine {
 
@@ -37,4 +37,4 @@ struct ProgramEnd {
 
 }  // namespace tarvine
 
-#endif  // TARVINE_CORE_HALT_H_
+#endif  // TARVINE_PROGRAM_HALT_H_
