@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// Undo records are read back from disk, so any bytes may reach the parser:
+// it must accept only what the writer writes, and what it accepts must be a
+// record the program can act on safely.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "command/undo_record.h"
+#include "platform/dos_names.h"
+#include "require.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const tarvine::ParsedUndoRecord parsed = tarvine::ParseUndoRecord(text);
+  if (parsed.fault != tarvine::RecordFault::kNone) {
+    REQUIRE(!parsed.detail.empty(), "a refusal says why");
+    return 0;
+  }
+  const tarvine::UndoRecord& record = parsed.record;
+  REQUIRE(tarvine::SerializeUndoRecord(record) == text, "only the written form is read");
+  REQUIRE(!record.directory_path.empty() &&
+              record.directory_path.find('\0') == std::string_view::npos,
+          "a path names a directory");
+  REQUIRE(record.entries.size() <= tarvine::kMaxUndoEntries, "no more entries than a run has");
+  for (const tarvine::UndoEntry& entry : record.entries) {
+    REQUIRE(tarvine::ParseDosName(entry.old_name) && tarvine::ParseDosName(entry.new_name),
+            "every name is a valid 8.3 name, so no rename leaves the directory");
+  }
+  return 0;
+}

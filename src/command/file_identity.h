@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Which file a name holds: its device and inode, as lstat(2) reports them,
+// so a link is itself and a file edited in place stays the same file.
+#ifndef TARVINE_COMMAND_FILE_IDENTITY_H_
+#define TARVINE_COMMAND_FILE_IDENTITY_H_
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tarvine {
+
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The file a name of the current directory holds, or nothing when no entry
+// has that name (or it cannot be looked at).
+using IdentityFn = std::function<std::optional<FileIdentity>(const std::string& name)>;
+
+// lstat(2) of `path`, relative to the current directory.
+std::optional<FileIdentity> LstatIdentity(const std::string& path);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_COMMAND_FILE_IDENTITY_H_

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+#include "command/undo_record.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "platform/dos_names.h"
+
+namespace tarvine {
+namespace {
+
+constexpr std::string_view kFirstLine = "tarvine undo record ";
+constexpr std::string_view kChecksumLine = "checksum ";
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
+constexpr std::size_t kChecksumDigits = 16;
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211u;
+  }
+  return hash;
+}
+
+std::string Hex(std::uint64_t value) {
+  std::string digits(kChecksumDigits, '0');
+  for (std::size_t i = kChecksumDigits; i-- > 0; value >>= 4) digits[i] = kHexDigits[value & 15];
+  return digits;
+}
+
+// Bytes that stand for themselves in a path: printable ASCII without the
+// blank that separates fields and the "%" that starts an escape.
+bool StandsForItself(unsigned char c) { return c > ' ' && c <= '~' && c != '%'; }
+
+std::string EncodePath(std::string_view path) {
+  std::string encoded;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (StandsForItself(byte)) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kUpperHexDigits[byte >> 4];
+      encoded += kUpperHexDigits[byte & 15];
+    }
+  }
+  return encoded;
+}
+
+// Only the one form EncodePath writes: an escape of a byte that stands for
+// itself, or in lower case, would let two texts mean the same path.
+std::optional<std::string> DecodePath(std::string_view encoded) {
+  std::string path;
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(encoded[i]);
+    if (StandsForItself(byte)) {
+      path += encoded[i];
+      continue;
+    }
+    if (byte != '%' || encoded.size() - i < 3) return std::nullopt;
+    const std::size_t high = kUpperHexDigits.find(encoded[i + 1]);
+    const std::size_t low = kUpperHexDigits.find(encoded[i + 2]);
+    if (high == kUpperHexDigits.npos || low == kUpperHexDigits.npos) return std::nullopt;
+    const auto decoded = static_cast<unsigned char>(high * 16 + low);
+    if (decoded == 0 || StandsForItself(decoded)) return std::nullopt;
+    path += static_cast<char>(decoded);
+    i += 2;
+  }
+  if (path.empty()) return std::nullopt;
+  return path;
+}
+
+std::optional<std::uint64_t> ParseNumber(std::string_view digits) {
+  if (digits.empty() || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+bool IsDosName(std::string_view name) { return ParseDosName(name).has_value(); }
+
+// The lines of the record's body, each taken off the front in turn.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+
+  // The fields of the next line if it begins with `key` and has exactly
+  // `count` fields after it, separated by one blank each.
+  std::optional<std::vector<std::string_view>> Next(std::string_view key, std::size_t count) {
+    const std::size_t end = rest_.find('\n');
+    if (end == rest_.npos) return std::nullopt;
+    std::string_view line = rest_.substr(0, end);
+    rest_.remove_prefix(end + 1);
+    if (line.substr(0, key.size()) != key || line.size() == key.size() ||
+        line[key.size()] != ' ') {
+      return std::nullopt;
+    }
+    line.remove_prefix(key.size() + 1);
+    std::vector<std::string_view> fields;
+    for (std::size_t blank; (blank = line.find(' ')) != line.npos; line.remove_prefix(blank + 1)) {
+      fields.push_back(line.substr(0, blank));
+    }
+    fields.push_back(line);
+    if (fields.size() != count) return std::nullopt;
+    return fields;
+  }
+
+  bool AtEnd() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+ParsedUndoRecord Damaged(std::string detail) {
+  return {RecordFault::kDamaged, std::move(detail), {}};
+}
+
+std::optional<FileIdentity> ParseIdentity(std::string_view device, std::string_view inode) {
+  const std::optional<std::uint64_t> d = ParseNumber(device);
+  const std::optional<std::uint64_t> i = ParseNumber(inode);
+  if (!d || !i) return std::nullopt;
+  return FileIdentity{*d, *i};
+}
+
+// The body: every line between the first and the checksum.
+ParsedUndoRecord ParseBody(std::string_view body) {
+  ParsedUndoRecord parsed;
+  UndoRecord& record = parsed.record;
+  Lines lines(body);
+  const auto directory = lines.Next("directory", 3);
+  if (!directory) return Damaged("no directory line where it belongs");
+  const std::optional<FileIdentity> directory_identity =
+      ParseIdentity((*directory)[0], (*directory)[1]);
+  std::optional<std::string> path = DecodePath((*directory)[2]);
+  if (!directory_identity || !path) return Damaged("the directory line is malformed");
+  record.directory = *directory_identity;
+  record.directory_path = std::move(*path);
+
+  const auto state = lines.Next("state", 1);
+  if (!state || ((*state)[0] != "pending" && (*state)[0] != "undone")) {
+    return Damaged("no state line where it belongs");
+  }
+  record.undone = (*state)[0] == "undone";
+
+  const auto entries = lines.Next("entries", 1);
+  const std::optional<std::uint64_t> count = entries ? ParseNumber((*entries)[0]) : std::nullopt;
+  if (!count || *count > kMaxUndoEntries) return Damaged("no entry count where it belongs");
+  for (std::uint64_t n = 1; n <= *count; ++n) {
+    const auto entry = lines.Next("entry", 4);
+    if (!entry) return Damaged("entry " + std::to_string(n) + " is malformed");
+    const std::optional<FileIdentity> file = ParseIdentity((*entry)[0], (*entry)[1]);
+    if (!file) return Damaged("entry " + std::to_string(n) + " is malformed");
+    if (!IsDosName((*entry)[2]) || !IsDosName((*entry)[3])) {
+      return Damaged("entry " + std::to_string(n) + " is not a pair of 8.3 names");
+    }
+    record.entries.push_back({std::string((*entry)[2]), std::string((*entry)[3]), *file});
+  }
+  if (!lines.AtEnd()) return Damaged("more lines than its entry count");
+  return parsed;
+}
+
+}  // namespace
+
+std::string SerializeUndoRecord(const UndoRecord& record) {
+  std::string text = std::string(kFirstLine) + std::to_string(kUndoRecordVersion) + "\n";
+  text += "directory " + std::to_string(record.directory.device) + " " +
+          std::to_string(record.directory.inode) + " " + EncodePath(record.directory_path) + "\n";
+  text += record.undone ? "state undone\n" : "state pending\n";
+  text += "entries " + std::to_string(record.entries.size()) + "\n";
+  for (const UndoEntry& entry : record.entries) {
+    text += "entry " + std::to_string(entry.file.device) + " " + std::to_string(entry.file.inode) +
+            " " + entry.old_name + " " + entry.new_name + "\n";
+  }
+  return text + std::string(kChecksumLine) + Hex(Fnv1a(text)) + "\n";
+}
+
+ParsedUndoRecord ParseUndoRecord(std::string_view text) {
+  const std::size_t first_end = text.find('\n');
+  if (text.substr(0, kFirstLine.size()) != kFirstLine || first_end == text.npos) {
+    return Damaged("not an undo record");
+  }
+  const std::string_view version_digits =
+      text.substr(kFirstLine.size(), first_end - kFirstLine.size());
+  const std::optional<std::uint64_t> version = ParseNumber(version_digits);
+  if (!version) return Damaged("not an undo record");
+  if (*version != kUndoRecordVersion) {
+    return {RecordFault::kOtherVersion, "record version " + std::string(version_digits), {}};
+  }
+
+  // The checksum first: nothing of a record that fails it is believed.
+  const std::size_t checksum_size = kChecksumLine.size() + kChecksumDigits + 1;
+  if (text.size() < first_end + 1 + checksum_size) return Damaged("it is cut short");
+  const std::size_t checksum_start = text.size() - checksum_size;
+  const std::string_view checksum_line = text.substr(checksum_start);
+  if (checksum_line.substr(0, kChecksumLine.size()) != kChecksumLine ||
+      checksum_line.back() != '\n' || text[checksum_start - 1] != '\n') {
+    return Damaged("it is cut short");
+  }
+  const std::string_view written = checksum_line.substr(kChecksumLine.size(), kChecksumDigits);
+  if (written != Hex(Fnv1a(text.substr(0, checksum_start)))) {
+    return Damaged("its checksum does not match");
+  }
+  return ParseBody(text.substr(first_end + 1, checksum_start - first_end - 1));
+}
+
+}  // namespace tarvine
