@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What a run tells the user once its final screen stands and the terminal is
-// restored: why each refused rename was refused, and for a dry run what would
-// become of each entry. Names are written as the screen shows them, so no
-// control byte from the command line reaches the terminal.
+// restored: why each refused rename was refused, for a dry run what would
+// become of each entry, and with --verbose what became of each. Names are
+// written as the screen shows them, so no control byte from the command line
+// reaches the terminal.
 #ifndef TARVINE_COMMAND_RUN_REPORT_H_
 #define TARVINE_COMMAND_RUN_REPORT_H_
 
@@ -14,6 +15,9 @@
 
 namespace tarvine {
 
+// "OLD -> NEW", each name as the screen shows it.
+std::string RenameArrow(const std::string& old_name, const std::string& new_name);
+
 // "tarvine: not renamed: OLD -> NEW: REASON" for each refused rename, in the
 // order they were asked for.
 std::string RefusalLines(const std::vector<RenameRecord>& renames);
@@ -21,6 +25,10 @@ std::string RefusalLines(const std::vector<RenameRecord>& renames);
 // A line per rename asked for ("OLD -> NEW", with "  not renamed: REASON"
 // when refused), then a closing line saying that nothing was renamed.
 std::string DryRunLines(const std::vector<RenameRecord>& renames);
+
+// What a real run did, for --verbose: the dry run's lines, then a closing
+// line saying how many entries were renamed.
+std::string VerboseLines(const std::vector<RenameRecord>& renames);
 
 // The same for a run that stops on a name too long, where nothing is asked
 // for: every entry's new name, each one too long marked.

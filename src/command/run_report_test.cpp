@@ -93,6 +93,34 @@ TEST(RunReportTest, TheDryRunListsEveryEntryThenCountsThem) {
   }
 }
 
+// The dry run's lines for what a real run did, closed in the past tense.
+TEST(RunReportTest, VerboseListsWhatTheRunDidInTheDryRunsForm) {
+  struct Case {
+    std::string name;
+    std::vector<RenameRecord> renames;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"the documented example",
+       {Renamed("A.TXT", "XA.TXT"), Refused("B.TXT", "XB.TXT", Refusal::kTaken, 0, "XB.TXT"),
+        Renamed("XB.TXT", "XXB.TXT")},
+       "A.TXT -> XA.TXT\n"
+       "B.TXT -> XB.TXT  not renamed: taken by XB.TXT\n"
+       "XB.TXT -> XXB.TXT\n"
+       "2 of 3 entries renamed.\n"},
+      {"one entry renamed",
+       {Renamed("README", "README.X")},
+       "README -> README.X\n1 of 1 entry renamed.\n"},
+      {"one entry refused, its name shown as glyphs",
+       {Refused("A.TXT", "\x1b[2JA.TXT", Refusal::kInvalidName)},
+       "A.TXT -> ←[2JA.TXT  not renamed: not a valid 8.3 name\n0 of 1 entry renamed.\n"},
+      {"nothing asked for", {}, "0 of 0 entries renamed.\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.lines, VerboseLines(c.renames)) << "case " << c.name;
+  }
+}
+
 TEST(RunReportTest, ARunThatStopsOnANameTooLongListsEveryNewNameAndMarksEachTooLong) {
   struct Case {
     std::string name;
