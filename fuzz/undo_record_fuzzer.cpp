@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const tarvine::UndoRecord& record = parsed.record;
   REQUIRE(tarvine::SerializeUndoRecord(record) == text, "only the written form is read");
-  REQUIRE(!record.directory_path.empty() &&
-              record.directory_path.find('\0') == std::string_view::npos,
-          "a path names a directory");
+  REQUIRE(
+      !record.directory_path.empty() && record.directory_path.find('\0') == std::string_view::npos,
+      "a path names a directory");
   REQUIRE(record.entries.size() <= tarvine::kMaxUndoEntries, "no more entries than a run has");
   for (const tarvine::UndoEntry& entry : record.entries) {
     REQUIRE(tarvine::ParseDosName(entry.old_name) && tarvine::ParseDosName(entry.new_name),

@@ -94,8 +94,7 @@ class Lines {
     if (end == rest_.npos) return std::nullopt;
     std::string_view line = rest_.substr(0, end);
     rest_.remove_prefix(end + 1);
-    if (line.substr(0, key.size()) != key || line.size() == key.size() ||
-        line[key.size()] != ' ') {
+    if (line.substr(0, key.size()) != key || line.size() == key.size() || line[key.size()] != ' ') {
       return std::nullopt;
     }
     line.remove_prefix(key.size() + 1);

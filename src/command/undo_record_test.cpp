@@ -112,17 +112,22 @@ TEST(UndoRecordTest, RefusesContentNotInTheWrittenForm) {
       {"raw byte above 127", "directory 1 2 /\xc3\xa9\nstate pending\nentries 0\n"},
       {"unknown state", "directory 1 2 /d\nstate done\nentries 0\n"},
       {"fields out of order", "state pending\ndirectory 1 2 /d\nentries 0\n"},
-      {"fewer entries than counted", "directory 1 2 /d\nstate pending\nentries 2\n"
-                                     "entry 1 3 A B\n"},
-      {"more entries than counted", "directory 1 2 /d\nstate pending\nentries 0\n"
-                                    "entry 1 3 A B\n"},
+      {"fewer entries than counted",
+       "directory 1 2 /d\nstate pending\nentries 2\n"
+       "entry 1 3 A B\n"},
+      {"more entries than counted",
+       "directory 1 2 /d\nstate pending\nentries 0\n"
+       "entry 1 3 A B\n"},
       {"more entries than a run can have", "directory 1 2 /d\nstate pending\nentries 3001\n"},
-      {"old name no 8.3 name", "directory 1 2 /d\nstate pending\nentries 1\n"
-                               "entry 1 3 ../A B\n"},
-      {"new name no 8.3 name", "directory 1 2 /d\nstate pending\nentries 1\n"
-                               "entry 1 3 A LONGNAME.TEXT\n"},
-      {"new name with a path", "directory 1 2 /d\nstate pending\nentries 1\n"
-                               "entry 1 3 A /etc/B\n"},
+      {"old name no 8.3 name",
+       "directory 1 2 /d\nstate pending\nentries 1\n"
+       "entry 1 3 ../A B\n"},
+      {"new name no 8.3 name",
+       "directory 1 2 /d\nstate pending\nentries 1\n"
+       "entry 1 3 A LONGNAME.TEXT\n"},
+      {"new name with a path",
+       "directory 1 2 /d\nstate pending\nentries 1\n"
+       "entry 1 3 A /etc/B\n"},
       {"a third name", "directory 1 2 /d\nstate pending\nentries 1\nentry 1 3 A B C\n"},
       {"line without its end", "directory 1 2 /d\nstate pending\nentries 0"},
       {"carriage return", "directory 1 2 /d\r\nstate pending\nentries 0\n"},

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +33,8 @@ struct DirectoryCloser {
 };
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A record's file name, split.
@@ -106,7 +105,7 @@ int MakeFolder(const std::string& folder) {
 }
 
 std::uint64_t NowInNanoseconds() {
-  timespec now {};
+  timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
          static_cast<std::uint64_t>(now.tv_nsec);
@@ -124,9 +123,9 @@ std::optional<std::string> WriteWhole(const std::string& folder, const std::stri
   const std::string path = folder + "/" + name;
   // The process in the name: a writer that died leaves a file in no
   // other's way.
-  const std::string temporary =
-      folder + "/." + name + "." + std::to_string(getpid()) + ".tmp";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const std::string temporary = folder + "/." + name + "." + std::to_string(getpid()) + ".tmp";
+  const int fd =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return Failure("cannot create", temporary, errno);
   int error = 0;
   for (std::size_t written = 0; written < text.size() && error == 0;) {
