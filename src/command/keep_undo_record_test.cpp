@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "command/keep_undo_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "command/undo.h"
+#include "testing/temporary_directory.h"
+
+namespace tarvine {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UndoRecordOfPlanTest, RecordsOnlyTheRenamesThatCanHappen) {
+  const std::vector<PlannedName> plan = {
+      {"A.TXT", "XA.TXT", 2},
+      {"DATA.TXT", "DATAV1.0.TXT", 8},  // two full stops: always refused
+      {"GONE.TXT", "XGONE.TXT", 5},
+      {"B", "BX", 2},
+  };
+  const IdentityFn identity = [](const std::string& name) -> std::optional<FileIdentity> {
+    if (name == "GONE.TXT") return std::nullopt;
+    return FileIdentity{7, name.size()};
+  };
+  const UndoRecord record = UndoRecordOfPlan(plan, {7, 1}, "/d", identity);
+  EXPECT_EQ((UndoRecord{{7, 1}, "/d", false, {{"A.TXT", "XA.TXT", {7, 5}}, {"B", "BX", {7, 1}}}}),
+            record);
+}
+
+// From the environment's folder to the current directory, as the command
+// will do it.
+class KeepUndoRecordTest : public testing::TemporaryDirectoryTest {
+ protected:
+  KeepUndoRecordTest() {
+    if (const char* value = std::getenv("XDG_STATE_HOME")) saved_ = value;
+    state_ = fs::current_path().string() + "-state";
+    setenv("XDG_STATE_HOME", state_.c_str(), 1);
+  }
+  ~KeepUndoRecordTest() override {
+    if (saved_) {
+      setenv("XDG_STATE_HOME", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_STATE_HOME");
+    }
+    fs::remove_all(state_);
+  }
+
+  std::optional<std::string> saved_;
+  std::string state_;
+};
+
+TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
+  MakeFile("A.TXT");
+  ASSERT_EQ(std::nullopt, KeepUndoRecord({{"A.TXT", "XA.TXT", 1}}));
+  EXPECT_TRUE(fs::is_directory(state_ + "/tarvine"));
+  fs::rename("A.TXT", "XA.TXT");
+
+  LinuxDirectory dry(RenameCalls{.rename_no_replace = DryRename});
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry would be renamed back; nothing was renamed (dry run).\n",
+            TakeBackLatestRun(dry, true).out);
+  LinuxDirectory directory;
+  const UndoResult result = TakeBackLatestRun(directory, false);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", result.out);
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(std::set<std::string>{"A.TXT"}, Listing());
+}
+
+TEST_F(KeepUndoRecordTest, SaysWhyWhenNoRecordCanBeKept) {
+  MakeFile("A.TXT");
+  MakeFile("../" + fs::path(state_).filename().string());  // a file where the folder goes
+  const std::optional<std::string> reason = KeepUndoRecord({{"A.TXT", "XA.TXT", 1}});
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_EQ("cannot create " + state_ + "/tarvine: Not a directory", *reason);
+}
+
+}  // namespace
+}  // namespace tarvine
