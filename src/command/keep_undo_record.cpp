@@ -13,19 +13,22 @@
 
 namespace tarvine {
 
-UndoRecord UndoRecordOfPlan(const std::vector<PlannedName>& plan, const FileIdentity& directory,
-                            std::string path, const IdentityFn& identity) {
+UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
+                               const FileIdentity& directory, std::string path,
+                               const IdentityFn& identity) {
   UndoRecord record{directory, std::move(path), false, {}};
-  for (const PlannedName& entry : plan) {
-    if (!ParseDosName(entry.old_name) || !ParseDosName(entry.new_name)) continue;
-    if (const std::optional<FileIdentity> file = identity(entry.old_name)) {
-      record.entries.push_back({entry.old_name, entry.new_name, *file});
+  for (const AcceptedRename& rename : renames) {
+    const std::string old_name(rename.old_name.view());
+    const std::string new_name(rename.new_name.view());
+    if (!ParseDosName(old_name) || !ParseDosName(new_name)) continue;
+    if (const std::optional<FileIdentity> file = identity(old_name)) {
+      record.entries.push_back({old_name, new_name, *file});
     }
   }
   return record;
 }
 
-std::optional<std::string> KeepUndoRecord(const std::vector<PlannedName>& plan) {
+std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& renames) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) return "no folder for it (HOME is not set)";
   const std::optional<FileIdentity> directory = LstatIdentity(".");
@@ -33,7 +36,8 @@ std::optional<std::string> KeepUndoRecord(const std::vector<PlannedName>& plan) 
   if (!directory || !path) {
     return std::string("cannot name the current directory: ") + std::strerror(errno);
   }
-  return UndoStore(*folder).Keep(UndoRecordOfPlan(plan, *directory, path.get(), LstatIdentity));
+  return UndoStore(*folder).Keep(
+      UndoRecordOfRenames(renames, *directory, path.get(), LstatIdentity));
 }
 
 }  // namespace tarvine

@@ -10,24 +10,25 @@
 
 #include "command/file_identity.h"
 #include "command/undo_record.h"
-#include "rename/plan.h"
+#include "platform/platform.h"
 
 namespace tarvine {
 
-// The record of a run about to rename `plan`'s entries (table order) in the
+// The record of a run about to make `renames` (table order) in the
 // directory `directory`, named `path`: each entry with the file its old name
 // holds now. Left out are entries whose new name is no valid 8.3 name (their
 // rename is always refused) and entries whose old name holds nothing (gone:
 // their rename fails).
-UndoRecord UndoRecordOfPlan(const std::vector<PlannedName>& plan, const FileIdentity& directory,
-                            std::string path, const IdentityFn& identity);
+UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
+                               const FileIdentity& directory, std::string path,
+                               const IdentityFn& identity);
 
-// Keeps the record of a real run about to rename `plan`'s entries in the
+// Keeps the record of a real run about to make `renames` in the
 // current directory, in the folder the environment names. Nothing once it
 // is kept; otherwise the reason for "tarvine: no undo record kept: REASON",
 // its bytes safe on a terminal, and the run goes on without one. Never ends
 // the process.
-std::optional<std::string> KeepUndoRecord(const std::vector<PlannedName>& plan);
+std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& renames);
 
 }  // namespace tarvine
 

@@ -16,18 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(UndoRecordOfPlanTest, RecordsOnlyTheRenamesThatCanHappen) {
-  const std::vector<PlannedName> plan = {
-      {"A.TXT", "XA.TXT", 2},
-      {"DATA.TXT", "DATAV1.0.TXT", 8},  // two full stops: always refused
-      {"GONE.TXT", "XGONE.TXT", 5},
-      {"B", "BX", 2},
+TEST(UndoRecordOfRenamesTest, RecordsOnlyTheRenamesThatCanHappen) {
+  const std::vector<AcceptedRename> renames = {
+      {"A.TXT", "XA.TXT"},
+      {"DATA.TXT", "DATAV1.0.TXT"},  // two full stops: always refused
+      {"GONE.TXT", "XGONE.TXT"},
+      {"B", "BX"},
   };
   const IdentityFn identity = [](const std::string& name) -> std::optional<FileIdentity> {
     if (name == "GONE.TXT") return std::nullopt;
     return FileIdentity{7, name.size()};
   };
-  const UndoRecord record = UndoRecordOfPlan(plan, {7, 1}, "/d", identity);
+  const UndoRecord record = UndoRecordOfRenames(renames, {7, 1}, "/d", identity);
   EXPECT_EQ((UndoRecord{{7, 1}, "/d", false, {{"A.TXT", "XA.TXT", {7, 5}}, {"B", "BX", {7, 1}}}}),
             record);
 }
@@ -56,7 +56,7 @@ class KeepUndoRecordTest : public testing::TemporaryDirectoryTest {
 
 TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
   MakeFile("A.TXT");
-  ASSERT_EQ(std::nullopt, KeepUndoRecord({{"A.TXT", "XA.TXT", 1}}));
+  ASSERT_EQ(std::nullopt, KeepUndoRecord({{"A.TXT", "XA.TXT"}}));
   EXPECT_TRUE(fs::is_directory(state_ + "/tarvine"));
   fs::rename("A.TXT", "XA.TXT");
 
@@ -73,7 +73,7 @@ TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
 TEST_F(KeepUndoRecordTest, SaysWhyWhenNoRecordCanBeKept) {
   MakeFile("A.TXT");
   MakeFile("../" + fs::path(state_).filename().string());  // a file where the folder goes
-  const std::optional<std::string> reason = KeepUndoRecord({{"A.TXT", "XA.TXT", 1}});
+  const std::optional<std::string> reason = KeepUndoRecord({{"A.TXT", "XA.TXT"}});
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ("cannot create " + state_ + "/tarvine: Not a directory", *reason);
 }

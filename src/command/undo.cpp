@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/run_report.h"
+#include "command/run_report.h"
 #include "platform/cp437.h"
 #include "platform/rename_record.h"
 #include "platform/signals.h"

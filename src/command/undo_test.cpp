@@ -26,9 +26,10 @@ class UndoTest : public testing::TemporaryDirectoryTest {
  protected:
   // The record of a run about to rename each pair, as the run keeps it.
   static UndoRecord Plan(const std::vector<std::pair<std::string, std::string>>& renames) {
-    std::vector<PlannedName> plan;
-    for (const auto& [old_name, new_name] : renames) plan.push_back({old_name, new_name, 1});
-    return UndoRecordOfPlan(plan, *LstatIdentity("."), fs::current_path().string(), LstatIdentity);
+    std::vector<AcceptedRename> accepted;
+    for (const auto& [old_name, new_name] : renames) accepted.push_back({old_name, new_name});
+    return UndoRecordOfRenames(accepted, *LstatIdentity("."), fs::current_path().string(),
+                               LstatIdentity);
   }
   static void Run(const std::string& old_name, const std::string& new_name) {
     fs::rename(old_name, new_name);
