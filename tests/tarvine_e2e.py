@@ -6,6 +6,7 @@ whose screen, colours, cursor and exit status are read back."""
 import hashlib
 import os
 import re
+import select
 import shutil
 import subprocess
 import tempfile
@@ -13,6 +14,8 @@ import time
 import unittest
 
 BINARY = os.environ.get("TARVINE_BINARY", "")
+# The preloaded shim that holds a run at a chosen rename (hold_rename.c).
+HOLD_SHIM = os.environ.get("TARVINE_HOLD_RENAME", "")
 
 # The help page as the program lays it out, rows 1 to 24.
 HELP_PAGE = [
@@ -64,10 +67,27 @@ def require_tools(test, *tools):
     missing = [tool for tool in tools if shutil.which(tool) is None]
     if not missing:
         return
-    reason = "needs " + ", ".join(missing)
+    skip_or_fail(test, "needs " + ", ".join(missing))
+
+
+def skip_or_fail(test, reason):
     if os.environ.get("CI") == "true":
         test.fail(reason)
     test.skipTest(reason)
+
+
+def require_private_mounts(test):
+    """Skips `test`, saying why, unless this process can make a mount
+    namespace of its own whose mounts stay private: it needs root, and a
+    chroot cannot change the propagation of its root."""
+    require_tools(test, "unshare")
+    if os.geteuid() != 0:
+        test.skipTest("needs root for a private mount namespace")
+    probe = subprocess.run(["unshare", "--mount", "--propagation", "private", "true"],
+                           capture_output=True, text=True)
+    if probe.returncode != 0:
+        test.skipTest("cannot make a private mount namespace here: " +
+                      (probe.stderr.strip() or f"unshare exited with {probe.returncode}"))
 
 
 def is_dos_name(name):
@@ -116,6 +136,83 @@ def snapshot_entry(path):
             return ("file", hashlib.sha256(f.read()).hexdigest())
     except PermissionError:
         return ("file", "unreadable")
+
+
+def wait_until(condition, what, timeout=60):
+    """Polls `condition` until it holds; fails saying `what` did not happen.
+    The timeout only ends a test that has already failed."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{what} did not happen in {timeout} s")
+        time.sleep(0.005)
+
+
+def process_state(pid):
+    """The kernel's state letter for `pid` (R running, S sleeping in a call
+    that a signal interrupts, T stopped, Z ended), or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (FileNotFoundError, ProcessLookupError):  # gone before, or while, read
+        return None
+
+
+class RenameHold:
+    """Holds a run at chosen renames, counted from 1, through the preloaded
+    shim: `environment()` goes into the program's environment. Each held
+    rename waits, not yet made, until `release()`, or until a signal comes
+    (unless `through_signals`, when the shim tells of the signal and goes on
+    waiting)."""
+
+    def __init__(self, calls, through_signals=False):
+        self.directory = tempfile.mkdtemp(prefix="tarvine-hold-")
+        paths = [os.path.join(self.directory, name) for name in ("held", "release")]
+        for path in paths:
+            os.mkfifo(path)
+        # Open for reading and writing, so that neither end of either FIFO
+        # ever meets an empty side: the shim never blocks opening them, and
+        # a read never sees an end of file while the test lives.
+        self.held, self.releases = (os.open(path, os.O_RDWR) for path in paths)
+        self.pending = b""
+        self.variables = {"LD_PRELOAD": HOLD_SHIM, "HOLD_RENAME_FIFOS": self.directory,
+                          "HOLD_RENAME_AT": ",".join(str(call) for call in calls)}
+        if through_signals:
+            self.variables["HOLD_RENAME_THROUGH_SIGNALS"] = "1"
+
+    def environment(self):
+        return dict(self.variables)
+
+    def message(self, timeout=60):
+        while b"\n" not in self.pending:
+            ready, _, _ = select.select([self.held], [], [], timeout)
+            if not ready:
+                raise AssertionError("the shim said nothing in time")
+            self.pending += os.read(self.held, 256)
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.decode()
+
+    def wait_held(self, call):
+        """Waits until the run is held at rename `call`: `call` - 1 renames
+        are made."""
+        self.expect(f"held {call}")
+
+    def expect(self, message):
+        """Waits for the shim's next message, which must be `message`:
+        "signal" once a signal has come to a held rename, "going on" once it
+        is made."""
+        said = self.message()
+        if said != message:
+            raise AssertionError(f"the shim said {said!r}, not {message!r}")
+
+    def release(self):
+        os.write(self.releases, b"r")
+
+    def close(self):
+        """Lets every hold go on."""
+        for fd in (self.held, self.releases):
+            os.close(fd)
+        shutil.rmtree(self.directory, ignore_errors=True)
 
 
 class DirectoryTestCase(unittest.TestCase):
@@ -187,6 +284,14 @@ class DirectoryTestCase(unittest.TestCase):
         if stopped:
             self.assertTrue(any(note and note.startswith("too long: ")
                                 for _, _, note in entries), context)
+
+    def hold_renames(self, *calls, through_signals=False):
+        """A hold at the renames `calls`, let go when the test ends."""
+        if not HOLD_SHIM:
+            skip_or_fail(self, "TARVINE_HOLD_RENAME is not set")
+        hold = RenameHold(calls, through_signals)
+        self.addCleanup(hold.close)
+        return hold
 
     def listing(self, directory=None):
         return sorted(os.listdir(directory or self.directory))
@@ -275,14 +380,17 @@ class FrontRunTestCase(DirectoryTestCase):
 
 
 # In a sanitizer build, a report ends the program with a status no run of
-# it can have, so every check of the exit status catches it.
+# it can have, so every check of the exit status catches it. The runtime
+# would refuse to start after a preloaded shim; the shim is not
+# instrumented and replaces nothing the runtime intercepts.
 SANITIZER_EXIT = "exitcode=86"
+ASAN_OPTIONS = f"verify_asan_link_order=0:{SANITIZER_EXIT}"
 
 
 def plain_environment(extra=None):
     env = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR",)}
     env["TERM"] = "xterm-256color"
-    env["ASAN_OPTIONS"] = SANITIZER_EXIT
+    env["ASAN_OPTIONS"] = ASAN_OPTIONS
     env["UBSAN_OPTIONS"] = f"halt_on_error=1:{SANITIZER_EXIT}"
     env.update(extra or {})
     return env
@@ -343,7 +451,7 @@ class TerminalRun:
     private server."""
 
     def __init__(self, directory, args, env=None, shell_setup=":", width=80, height=25,
-                 job_control=False):
+                 job_control=False, background=False):
         self.height = height
         self.socket_dir = tempfile.mkdtemp(prefix="tarvine-tmux-")
         self.socket = os.path.join(self.socket_dir, "socket")
@@ -351,7 +459,7 @@ class TerminalRun:
         self.pid_file = os.path.join(self.socket_dir, "pid")
         self.sanitizer_log = os.path.join(self.socket_dir, "sanitizer")
         variables = {"TERM": "xterm-256color", "NO_COLOR": "",
-                     "ASAN_OPTIONS": f"log_path={self.sanitizer_log}:{SANITIZER_EXIT}",
+                     "ASAN_OPTIONS": f"log_path={self.sanitizer_log}:{ASAN_OPTIONS}",
                      "UBSAN_OPTIONS": f"log_path={self.sanitizer_log}:halt_on_error=1:"
                                       f"{SANITIZER_EXIT}"}
         variables.update(env or {})
@@ -364,11 +472,15 @@ class TerminalRun:
         # then taken in everything the program wrote before it. `shell_setup`
         # runs first, for instance to keep the shell alive through a Ctrl-C.
         # With job control the program is a job of its own, and a stopped one
-        # is brought back by `fg` once a line is typed.
+        # is brought back by `fg` once a line is typed. A background job is
+        # brought to the foreground by `fg` once a line is typed.
+        launch = f"env {exports} {command}"
+        if background:
+            launch += " & read line; fg >/dev/null"
         resume = ("if [ $s -eq 148 ]; then read line; fg >/dev/null; s=$?; fi; "
                   if job_control else "")
-        script = (f"{'set -m; ' if job_control else ''}{shell_setup}; "
-                  f"cd {shell_quote(directory)} && env {exports} {command}; s=$?; {resume}"
+        script = (f"{'set -m; ' if job_control or background else ''}{shell_setup}; "
+                  f"cd {shell_quote(directory)} && {launch}; s=$?; {resume}"
                   f"echo $s > {shell_quote(self.status_file)}; "
                   f"printf 'END'; printf '\\033]2;tarvine-done\\033\\\\'; exec sleep 120")
         try:
@@ -396,6 +508,26 @@ class TerminalRun:
 
     def send_keys(self, *keys):
         self.tmux("send-keys", "-t", "run", *keys)
+
+    def hold_output(self):
+        """Holds the program's output by Ctrl-S, and returns once the
+        terminal has stopped taking output: the key reaches the terminal's
+        line discipline some time after tmux sends it, so a write of a NUL
+        (which the pane ignores) without blocking is tried until it is
+        refused."""
+        self.send_keys("C-s")
+        tty = self.tmux("display-message", "-p", "-t", "run", "#{pane_tty}").strip()
+        fd = os.open(tty, os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY)
+        try:
+            def refused():
+                try:
+                    os.write(fd, b"\0")
+                except BlockingIOError:
+                    return True
+                return False
+            wait_until(refused, "Ctrl-S holding the output")
+        finally:
+            os.close(fd)
 
     def done(self):
         """Whether the program has ended and tmux has shown all it wrote."""

@@ -5,12 +5,12 @@ entry's fate and on the exit code, and the dry run's copy must be exactly
 as it was. Refused renames are explained on standard error."""
 
 import os
-import shutil
 import subprocess
 import unittest
 
 from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, SANITIZER_EXIT, DirectoryTestCase,
-                         fingerprint, identities, plain_environment, require_tools)
+                         fingerprint, identities, plain_environment, require_private_mounts,
+                         require_tools)
 
 
 def run_as_nobody(*command, cwd):
@@ -150,9 +150,8 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(0, self.run_plain("B.TXT", "--", "FRONT").returncode)
         self.assertEqual(["--B.TXT", "AN-00000.TXT"], self.listing())
 
-    @unittest.skipUnless(os.geteuid() == 0 and shutil.which("unshare"),
-                         "needs root and mount namespaces")
     def test_a_read_only_mount_is_predicted_and_explained(self):
+        require_private_mounts(self)
         self.make_files("A.TXT", "B.TXT")
         # What the runs write needs a place outside the read-only mount.
         outputs = self.new_directory()

@@ -18,12 +18,7 @@ import threading
 import unittest
 
 from tarvine_e2e import (BINARY, SANITIZER_EXIT, DirectoryTestCase, identities, plain_environment,
-                         require_tools)
-
-
-def can_make_private_mounts():
-    return (os.geteuid() == 0 and shutil.which("unshare") is not None and
-            subprocess.run(["unshare", "--mount", "true"], capture_output=True).returncode == 0)
+                         require_private_mounts, require_tools)
 
 
 _IN_CREATE = 0x100
@@ -113,8 +108,8 @@ class SaverAtRandomTimes(Saver):
 
 
 class FileSystemTest(DirectoryTestCase):
-    @unittest.skipUnless(can_make_private_mounts(), "needs root and mount namespaces")
     def test_a_read_only_mount_refuses_every_rename(self):
+        require_private_mounts(self)
         self.make_files("A.TXT", "B.TXT")
         before = identities(self.directory)
         # The bind mount exists only in the namespace of this one command.

@@ -1,32 +1,31 @@
 # SPDX-License-Identifier: MIT
 """Stop signals in the middle of a run of 3000 files, end to end: Ctrl-C,
-SIGTERM, SIGHUP and SIGQUIT at points spread over the whole run, through a
-pipe and in a terminal. The program ends by that signal (or, after its last
-rename, not at all), each file has either its old or its new name, the
-screen counts every rename made, and a terminal is usable again below the
-screen."""
+SIGTERM, SIGHUP and SIGQUIT while a chosen rename is under way (held there
+by the preloaded shim), through a pipe and in a terminal. The program ends
+by that signal once that rename is made, each file has either its old or
+its new name, the screen counts every rename made, and a terminal is usable
+again below the screen."""
 
 import os
 import re
 import resource
 import signal
 import subprocess
-import time
 import unittest
 
-from tarvine_e2e import (BANNER, BINARY, FrontRunTestCase, TerminalRun, plain_environment,
-                         require_tools)
+from tarvine_e2e import BANNER, BINARY, FrontRunTestCase, plain_environment, wait_until
 
-ATTEMPTS = 10
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
-POINTS = 12  # for each signal, spread over the run's length
+# The renames under way when the signal comes: the first, one mid-way, the
+# last.
+HELD_RENAMES = (1, 1500, 3000)
 
 
 class InterruptTest(FrontRunTestCase):
-    def start_piped(self):
+    def start_piped(self, env):
         # SIGQUIT would leave a core file among the files being counted.
         return subprocess.Popen([BINARY, *self.WORDS], cwd=self.directory,
-                                stdout=subprocess.PIPE, env=plain_environment(),
+                                stdout=subprocess.PIPE, env=plain_environment(env),
                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE,
                                                                       (0, 0)))
 
@@ -35,78 +34,57 @@ class InterruptTest(FrontRunTestCase):
         match = re.search(r"Renaming Files: (\d+)", rows[3])
         self.assertEqual(renamed, int(match.group(1)) if match else 0, where)
 
-    def wait_for_first_rename(self, deadline):
-        while time.monotonic() < deadline:
-            with os.scandir(self.directory) as entries:
-                if any(entry.name.startswith("X") for entry in entries):
-                    return
-        self.fail("no file was renamed in time")
-
-    def test_each_signal_at_points_over_the_whole_run(self):
-        self.prepare()
-        started = time.monotonic()
-        whole = self.start_piped()
-        whole.communicate(timeout=60)
-        length = time.monotonic() - started
-        self.assertEqual(0, whole.returncode)
-
-        landed = {"before the first rename": 0, "mid-way": 0, "after the last rename": 0}
+    def test_each_signal_while_a_rename_is_under_way_through_a_pipe(self):
         for number in SIGNALS:
-            for point in range(POINTS):
-                self.prepare()
-                process = self.start_piped()
-                time.sleep(length * point / (POINTS - 1))
-                process.send_signal(number)
-                output, _ = process.communicate(timeout=60)
-                renamed = self.renamed_count()
-                where = f"signal {number} at point {point}"
-                self.assertIn(process.returncode, (0, -number), where)
-                if process.returncode == 0:
-                    self.assertEqual(self.FILES, renamed, where)
-                elif output:  # a signal before the handlers is the default end
-                    self.assertCountShown(output.decode().split("\n"), renamed, where)
-                landed["before the first rename" if renamed == 0 else
-                       "after the last rename" if renamed == self.FILES else "mid-way"] += 1
-        self.assertGreater(landed["mid-way"], 0, landed)
+            for call in HELD_RENAMES:
+                with self.subTest(signal=number, rename=call):
+                    self.prepare()
+                    hold = self.hold_renames(call)
+                    process = self.start_piped(hold.environment())
+                    hold.wait_held(call)
+                    self.assertEqual(call - 1, self.renamed_count())
+                    process.send_signal(number)
+                    hold.expect("going on")
+                    output, _ = process.communicate(timeout=60)
+                    self.assertEqual(-number, process.returncode)
+                    self.assertEqual(call, self.renamed_count())
+                    self.assertCountShown(output.decode().split("\n"), call, "pipe")
 
-    def interrupt_until_mid_way(self, interrupt_one_run):
-        """Repeats a run until an interrupt lands between the first and the
-        last rename (a fast machine may finish first), checking every run."""
-        for _ in range(ATTEMPTS):
-            self.prepare()
-            interrupt_one_run()
-            if 0 < self.renamed_count() < self.FILES:
-                return
-        self.fail(f"no interrupt landed mid-way in {ATTEMPTS} runs")
-
-    def interrupt_in_a_terminal(self, number, interrupt):
-        require_tools(self, "tmux")
-
-        def run():
-            terminal = TerminalRun(self.directory, self.WORDS,
-                                   shell_setup="trap : INT QUIT; ulimit -c 0")
-            try:
-                self.wait_for_first_rename(time.monotonic() + 30)
-                interrupt(terminal)
-                status = terminal.wait()
-                if status != 0:
-                    self.assertEqual(128 + number, status)
-                    self.assertUsableAfterTheEnd(terminal)
-                    # Below the banner, where the shell may first report the
-                    # signal on a line of its own.
-                    rows = terminal.rows()
-                    self.assertEqual(BANNER, rows[5:9])
-                    self.assertIn((terminal.cursor()[1], rows[9][:3] == "END"),
-                                  ((10, True), (11, False)))
-                    self.assertCountShown(rows, self.renamed_count(), "terminal")
-            finally:
-                terminal.close()
-        self.interrupt_until_mid_way(run)
+    def interrupt_in_a_terminal(self, number, interrupt, echo=None):
+        """Holds the run at rename 1000, interrupts it there and checks the
+        end. A key's signal comes with the terminal's echo of the key
+        (`echo`), written wherever the terminal's cursor stands: the held
+        rename goes on only once the echo shows, so the last screen must
+        be drawn over it."""
+        self.prepare()
+        hold = self.hold_renames(1000, through_signals=echo is not None)
+        terminal = self.start(*self.WORDS, env=hold.environment(),
+                              shell_setup="trap : INT QUIT; ulimit -c 0")
+        hold.wait_held(1000)
+        interrupt(terminal)
+        if echo is not None:
+            hold.expect("signal")
+            wait_until(lambda: any(echo in row for row in terminal.rows()), "the echo")
+            hold.release()
+        hold.expect("going on")
+        self.assertEqual(128 + number, terminal.wait())
+        self.assertEqual(1000, self.renamed_count())
+        self.assertUsableAfterTheEnd(terminal)
+        rows = terminal.rows()
+        self.assertCountShown(rows, 1000, "terminal")
+        self.assertEqual(BANNER, rows[5:9])
+        if echo is not None:
+            self.assertFalse(any(echo in row for row in rows[:9]), rows)
+        # Right below the banner, or below the line on which the shell
+        # reports the signal.
+        self.assertIn((terminal.cursor()[1], rows[9][:3] == "END"), ((10, True), (11, False)))
+        self.assertEqual([], terminal.sanitizer_reports())
 
     def test_ctrl_c_and_ctrl_backslash_in_a_terminal_restore_it_before_the_end(self):
-        for number, key in ((signal.SIGINT, "C-c"), (signal.SIGQUIT, "C-\\")):
+        for number, key, echo in ((signal.SIGINT, "C-c", "^C"), (signal.SIGQUIT, "C-\\", "^\\")):
             with self.subTest(signal=number):
-                self.interrupt_in_a_terminal(number, lambda terminal: terminal.send_keys(key))
+                self.interrupt_in_a_terminal(
+                    number, lambda terminal: terminal.send_keys(key), echo)
 
     def test_sigterm_and_sighup_in_a_terminal_restore_it_before_the_end(self):
         for number in (signal.SIGTERM, signal.SIGHUP):

@@ -1,28 +1,18 @@
 # SPDX-License-Identifier: MIT
 """A live screen under job control, a resize and held output, in tmux: the
-run of 3000 files is held mid-way by Ctrl-S (the terminal stops taking its
-output, so the program blocks at its next write), then suspended, resized
-or sent a stop signal there. Each leaves the terminal usable and every file
-under exactly one of its names."""
+run of 3000 files is held at its 1500th rename by the preloaded shim, then
+suspended, resized, or its output held by Ctrl-S and the process sent a
+stop signal there. Each leaves the terminal usable and every file under
+exactly one of its names."""
 
 import os
 import signal
 import time
 import unittest
 
-from tarvine_e2e import WHITE, YELLOW, FrontRunTestCase, strip_trailing
+from tarvine_e2e import WHITE, YELLOW, FrontRunTestCase, process_state, strip_trailing, wait_until
 
-ATTEMPTS = 5
-
-
-def process_state(pid):
-    """The kernel's state letter for `pid` (T stopped, Z ended), or None once
-    it is gone."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0]
-    except FileNotFoundError:
-        return None
+HELD = 1500
 
 
 class JobControlTest(FrontRunTestCase):
@@ -32,29 +22,16 @@ class JobControlTest(FrontRunTestCase):
         self.make_files(*self.names(), directory=copy)
         return self.run_plain(*self.WORDS, directory=copy).stdout.split("\n")[:-1]
 
-    def start_held_mid_run(self, **terminal):
-        """Starts the run and holds its output once the terminal shows the
-        progress screen, between the first rename and the last; retries a
-        run that was too quick."""
-        for _ in range(ATTEMPTS):
-            self.prepare()
-            run = self.start(*self.WORDS, **terminal)
-            pid = run.pid()
-            while "Renaming Files:" not in run.rows()[3]:
-                self.assertIsNotNone(process_state(pid), "the program ended unseen")
-            run.send_keys("C-s")
-            time.sleep(0.3)  # time to reach its next write and block there
-            if process_state(pid) == "S" and 0 < self.renamed_count() < self.FILES:
-                return run, pid
-            run.send_keys("C-q")
-            run.wait()
-        self.fail(f"no run was held mid-way in {ATTEMPTS} attempts")
+    def start_held(self, through_signals=False, **terminal):
+        """Starts the run and returns once it is held at rename HELD."""
+        self.prepare()
+        hold = self.hold_renames(HELD, through_signals=through_signals)
+        run = self.start(*self.WORDS, env=hold.environment(), **terminal)
+        hold.wait_held(HELD)
+        return run, hold
 
-    def wait_for_state(self, pid, states, timeout):
-        deadline = time.monotonic() + timeout
-        while process_state(pid) not in states:
-            self.assertLess(time.monotonic(), deadline, f"state {process_state(pid)}")
-            time.sleep(0.005)
+    def wait_for_state(self, pid, states):
+        wait_until(lambda: process_state(pid) in states, f"state {states} of the program")
 
     def assertFinalScreen(self, run, expected):
         rows = run.rows()
@@ -64,12 +41,13 @@ class JobControlTest(FrontRunTestCase):
 
     def test_ctrl_z_gives_the_terminal_back_and_fg_draws_the_whole_screen_again(self):
         expected = self.expected_final_screen()
-        run, pid = self.start_held_mid_run(job_control=True)
+        run, hold = self.start_held(through_signals=True, job_control=True)
         run.send_keys("C-z")
-        time.sleep(0.1)
-        run.send_keys("C-q")
-        self.wait_for_state(pid, ("T",), 10)
-        renamed_while_stopped = self.renamed_count()
+        hold.expect("signal")
+        # The terminal echoes the key where its cursor stands, on the screen.
+        wait_until(lambda: any("^Z" in row for row in run.rows()), "the echo of Ctrl-Z")
+        hold.release()
+        self.wait_for_state(run.pid(), ("T",))
 
         # Stopped: the progress screen stands, the cursor is shown below it,
         # and what is typed there shows in the default colours.
@@ -77,11 +55,12 @@ class JobControlTest(FrontRunTestCase):
         rows = run.rows()
         self.assertIn(" Reading Files: 3000", rows[1])
         self.assertIn("Renaming Files: ", rows[3])
-        self.assertEqual(expected[5:9], strip_trailing(rows[5:9]))
+        self.assertEqual(expected[5:9], strip_trailing([row.replace("^Z", "")
+                                                        for row in rows[5:9]]))
         run.send_keys("abc")
-        time.sleep(0.1)
+        wait_until(lambda: run.rows()[9].startswith("abc"), "the typed text")
         self.assertCells(run.screen(), 10, 1, "abc", None)
-        self.assertEqual(renamed_while_stopped, self.renamed_count())
+        self.assertEqual(HELD, self.renamed_count())
 
         run.send_keys("Enter")  # the shell's `fg`
         self.assertEqual(0, run.wait())
@@ -91,25 +70,28 @@ class JobControlTest(FrontRunTestCase):
         self.assertCells(screen, 4, 30, "Renaming Files: ", WHITE)
         self.assertCells(screen, 4, 46, "3000", YELLOW)
 
-    def test_a_resized_terminal_gets_the_whole_screen_drawn_again(self):
-        expected = self.expected_final_screen()
-        run, _ = self.start_held_mid_run()
+    def resize_while_held(self, width, height):
+        """Resizes the terminal while the run is held, and lets the run go
+        on once the program has been told."""
+        run, hold = self.start_held(through_signals=True)
         # The terminal forgets what it showed (as one that reflows its lines
         # on a resize may garble it); only a whole redraw brings it back.
         run.send_keys("-R")
-        run.tmux("resize-window", "-t", "run", "-x", "100", "-y", "30")
-        time.sleep(0.1)
-        run.send_keys("C-q")
+        run.tmux("resize-window", "-t", "run", "-x", str(width), "-y", str(height))
+        hold.expect("signal")
+        hold.release()
+        return run
+
+    def test_a_resized_terminal_gets_the_whole_screen_drawn_again(self):
+        expected = self.expected_final_screen()
+        run = self.resize_while_held(100, 30)
         self.assertEqual(0, run.wait())
         self.assertFinalScreen(run, expected)
         self.assertCells(run.screen(), 4, 46, "3000", YELLOW)
 
     def test_a_run_that_ends_in_a_terminal_too_small_writes_the_plain_transcript(self):
         expected = self.expected_final_screen()
-        run, _ = self.start_held_mid_run()
-        run.tmux("resize-window", "-t", "run", "-x", "70", "-y", "20")
-        time.sleep(0.1)
-        run.send_keys("C-q")
+        run = self.resize_while_held(70, 20)
         self.assertEqual(0, run.wait())
         self.assertFinalScreen(run, expected)
         for row in run.screen()[:20]:
@@ -118,14 +100,23 @@ class JobControlTest(FrontRunTestCase):
     def test_a_stop_signal_ends_a_run_whose_output_is_held_within_a_second(self):
         for number in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=number):
-                run, pid = self.start_held_mid_run()
+                run, hold = self.start_held()
+                pid = run.pid()
+                run.hold_output()
+                # A lower bound, not a race: held this long, the program
+                # draws at its next change of the screen, the count of the
+                # held rename, and blocks there.
+                time.sleep(0.05)
+                hold.release()
+                hold.expect("going on")
+                self.wait_for_state(pid, ("S",))
                 sent = time.monotonic()
                 os.kill(pid, number)
-                self.wait_for_state(pid, ("Z", None), 5)
+                self.wait_for_state(pid, ("Z", None))
                 self.assertLess(time.monotonic() - sent, 1.0)
                 run.send_keys("C-q")
                 self.assertEqual(128 + number, run.wait())
-                self.assertLess(0, self.renamed_count())
+                self.assertEqual(HELD, self.renamed_count())
                 run.close()
 
 

@@ -4,12 +4,11 @@ monochrome, and the counters of a long run as the pane shows them."""
 
 import os
 import re
+import time
 import unittest
 
 from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RED, WHITE, YELLOW,
-                         NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing)
-
-ATTEMPTS = 10
+                         NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing, wait_until)
 
 
 class TerminalTest(DirectoryTestCase):
@@ -80,39 +79,46 @@ class TerminalTest(DirectoryTestCase):
                                         for cell in row))
                 self.assertUsableAfterTheEnd(run)
 
-    def counters_as_shown(self, *args):
-        """Runs the program in tmux and returns the two counters as each
-        look at the pane found them, until the end."""
-        run = self.start(*args)
-        states = []
-        while True:
-            done = run.done()
-            rows = run.rows()
-            states.append(tuple(self.counter(rows[row - 1]) for row in (2, 4)))
-            if done:
-                self.assertEqual(0, run.wait())
-                return states
-
     @staticmethod
-    def counter(text):
-        match = re.search(r"Files: (\d+)$", text.rstrip())
-        return int(match.group(1)) if match else None
+    def counters(rows):
+        """The reading and the renaming counter as the pane shows them."""
+        found = []
+        for text in (rows[1], rows[3]):
+            match = re.search(r"Files: (\d+)$", text.rstrip())
+            found.append(int(match.group(1)) if match else None)
+        return tuple(found)
 
     def test_the_counters_advance_while_3000_files_are_renamed(self):
-        for attempt in range(ATTEMPTS):
-            prefix = chr(ord("A") + attempt)
-            self.make_files(*(f"{prefix}{i}.DAT" for i in range(3000)))
-            states = self.counters_as_shown("*.DAT", prefix, "END")
-            readings = [reading for reading, _ in states if reading is not None]
-            renamings = [renaming for _, renaming in states if renaming is not None]
-            self.assertEqual(sorted(readings), readings)
-            self.assertEqual(sorted(renamings), renamings)
-            self.assertEqual((3000, 3000), (readings[-1], renamings[-1]))
-            if any(0 < count < 3000 for count in readings + renamings):
-                return
-            for name in os.listdir(self.directory):
-                os.unlink(os.path.join(self.directory, name))
-        self.fail(f"no counter was shown mid-way in {ATTEMPTS} runs")
+        self.make_files(*(f"F{i}.DAT" for i in range(3000)))
+        hold = self.hold_renames(1500, 1501)
+        run = self.start("*.DAT", "A", "END", env=hold.environment())
+        states = []
+
+        def look():
+            states.append(self.counters(run.rows()))
+            return states[-1]
+
+        hold.wait_held(1500)
+        # A lower bound, not a race: held this long, the program draws at its
+        # next change of the screen, while the 1500th rename is made; the
+        # pane then keeps that frame while the 1501st is held.
+        time.sleep(0.05)
+        hold.release()
+        hold.expect("going on")
+        hold.wait_held(1501)
+        wait_until(lambda: (look()[1] or 0) > 0, "a renaming count on the pane")
+        self.assertLessEqual(states[-1][1], 1500)
+        hold.release()
+        while not run.done():
+            look()
+        self.assertEqual(0, run.wait())
+        look()
+        readings = [reading for reading, _ in states if reading is not None]
+        renamings = [renaming for _, renaming in states if renaming is not None]
+        self.assertEqual(sorted(readings), readings)
+        self.assertEqual(sorted(renamings), renamings)
+        self.assertEqual((3000, 3000), (readings[-1], renamings[-1]))
+        self.assertEqual(3000, sum(name.endswith("A.DAT") for name in os.listdir(self.directory)))
 
 
 if __name__ == "__main__":
