@@ -10,7 +10,8 @@ import signal
 import time
 import unittest
 
-from tarvine_e2e import WHITE, YELLOW, FrontRunTestCase, process_state, strip_trailing, wait_until
+from tarvine_e2e import (WHITE, YELLOW, FrontRunTestCase, process_state, strip_trailing,
+                         wait_until)
 
 HELD = 1500
 
@@ -49,14 +50,14 @@ class JobControlTest(FrontRunTestCase):
         hold.release()
         self.wait_for_state(run.pid(), ("T",))
 
-        # Stopped: the progress screen stands, the cursor is shown below it,
-        # and what is typed there shows in the default colours.
+        # Stopped: the progress screen stands, counting every rename made and
+        # without the echo, the cursor is shown below it, and what is typed
+        # there shows in the default colours.
         self.assertEqual((1, 10, True), run.cursor())
-        rows = run.rows()
-        self.assertIn(" Reading Files: 3000", rows[1])
-        self.assertIn("Renaming Files: ", rows[3])
-        self.assertEqual(expected[5:9], strip_trailing([row.replace("^Z", "")
-                                                        for row in rows[5:9]]))
+        stopped = expected[:9]
+        stopped[3] = stopped[3].replace("Files: 3000", f"Files: {HELD}")
+        self.assertEqual(stopped, strip_trailing(run.rows()[:9]))
+        self.assertEqual(HELD, self.renamed_count())
         run.send_keys("abc")
         wait_until(lambda: run.rows()[9].startswith("abc"), "the typed text")
         self.assertCells(run.screen(), 10, 1, "abc", None)
@@ -96,6 +97,18 @@ class JobControlTest(FrontRunTestCase):
         self.assertFinalScreen(run, expected)
         for row in run.screen()[:20]:
             self.assertTrue(all(cell.foreground is None and not cell.blink for cell in row))
+
+    def test_one_fg_finishes_a_job_started_in_the_background_under_tostop(self):
+        expected = self.expected_final_screen()
+        self.prepare()
+        run = self.start(*self.WORDS, shell_setup="stty tostop", background=True)
+        # Its first output stops it, before any rename.
+        self.wait_for_state(run.pid(), ("T",))
+        self.assertEqual(0, self.renamed_count())
+        run.send_keys("Enter")  # the shell's one `fg`
+        self.assertEqual(0, run.wait())
+        self.assertEqual(self.FILES, self.renamed_count())
+        self.assertFinalScreen(run, expected)
 
     def test_a_stop_signal_ends_a_run_whose_output_is_held_within_a_second(self):
         for number in (signal.SIGTERM, signal.SIGHUP):

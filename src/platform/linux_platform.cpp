@@ -22,6 +22,11 @@ LinuxPlatform::LinuxPlatform(bool dry_run)
       output_(OutputFor(console_, STDOUT_FILENO)),
       video_mode_(VideoModeFromEnvironment()) {}
 
-int LinuxPlatform::PendingSignal() const { return PendingStopSignal(); }
+int LinuxPlatform::PendingSignal() const {
+  // The run checks where the screen shows all it has done: the place for a
+  // suspend to stop the process, unless the run is ending.
+  if (PendingStopSignal() == 0) output_->StopIfSuspended();
+  return PendingStopSignal();
+}
 
 }  // namespace tarvine

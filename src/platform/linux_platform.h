@@ -25,6 +25,7 @@ class LinuxPlatform : public Platform {
   DosFiles& files() override { return directory_; }
   // Monochrome when NO_COLOR is set and not empty, as the convention goes.
   std::uint8_t VideoMode() const override { return video_mode_; }
+  // A suspend noted since the last check stops the process first.
   int PendingSignal() const override;
   void BeforeRenames(const std::vector<AcceptedRename>& renames) override {
     if (before_renames_) before_renames_(renames);

@@ -62,7 +62,8 @@ TerminalOutput::~TerminalOutput() { console_.set_observer(nullptr); }
 void TerminalOutput::ConsoleChanged() {
   // The run is ending: the last screen is Finish's to write.
   if (PendingStopSignal() != 0) return;
-  const bool whole_screen = TakeTerminalSignals();
+  const bool whole_screen = TakeRedrawRequest();
+  if (whole_screen) Redraw();
   if (too_small_) return;
   const auto now = std::chrono::steady_clock::now();
   if (!whole_screen && now - last_flush_ < kFlushInterval) return;
@@ -70,20 +71,28 @@ void TerminalOutput::ConsoleChanged() {
   Send(renderer_.Render(console_));
 }
 
-bool TerminalOutput::TakeTerminalSignals() {
-  const int suspend = TakeSuspendSignal();
-  if (suspend != 0) Suspend(suspend);
-  // After a suspend the terminal showed other things, even when the stop
-  // itself was discarded (an orphaned process group does not stop).
-  const bool redraw = TakeRedrawRequest() || suspend != 0;
-  if (redraw) Redraw();
-  return redraw;
+void TerminalOutput::StopIfSuspended() {
+  if (const int signal = TakeSuspendSignal(); signal != 0) Suspend(signal);
 }
 
 void TerminalOutput::Suspend(int signal) {
+  // Drawn whole: the terminal echoed the key (^Z) wherever its cursor
+  // stood, and the screen stands while the process is stopped.
+  Redraw();
   const std::string shown = too_small_ ? "" : renderer_.Render(console_);
   Send(shown + TerminalRenderer::Restore(LastUsedRow(console_)));
+  // In the background under `stty tostop`, these very writes are answered
+  // by SIGTTOU; the stop that follows is that answer, so the signal must
+  // not stop the process again once it is continued.
+  TakeSuspendSignal();
   StopBySignal(signal);
+  // The terminal showed other things meanwhile, even when the stop itself
+  // was discarded (an orphaned process group does not stop).
+  TakeRedrawRequest();
+  Redraw();
+  if (too_small_ || PendingStopSignal() != 0) return;
+  last_flush_ = std::chrono::steady_clock::now();
+  Send(renderer_.Render(console_));
 }
 
 void TerminalOutput::Redraw() {
@@ -108,19 +117,31 @@ std::string TerminalOutput::LastBytes() {
 }
 
 void TerminalOutput::Finish() {
+  if (PendingStopSignal() == 0 && ShowLastScreen()) return;
+  // A stop signal ends the run: the last screen gets a moment only, in case
+  // the output is held.
   PrepareLastWrite();
   // The terminal itself echoes Ctrl-C or Ctrl-\ wherever its cursor stood,
   // perhaps over the screen: a run a signal ends is drawn whole.
-  if (PendingStopSignal() != 0) renderer_ = TerminalRenderer(rows_);
-  // A resize or a continue while the last screen is written has it written
-  // again, whole.
+  renderer_ = TerminalRenderer(rows_);
+  Send(LastBytes());
+}
+
+bool TerminalOutput::ShowLastScreen() {
   bool shown = false;
   while (true) {
     const bool redraw = TakeRedrawRequest();
-    if (shown && !redraw) return;
-    if (redraw) Redraw();
+    if (shown && !redraw) return true;
+    // A job in the background under `stty tostop` cannot write until it
+    // has stopped and been brought to the foreground.
+    if (const int suspend = TakeSuspendSignal(); suspend != 0) {
+      Suspend(suspend);
+    } else if (redraw) {
+      Redraw();
+    }
     shown = Send(LastBytes());
-    if (status().cut_by_signal != 0 || status().error != 0) return;
+    if (status().error != 0) return true;
+    if (!shown && PendingStopSignal() != 0) return false;
   }
 }
 

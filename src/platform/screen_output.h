@@ -24,6 +24,10 @@ class ScreenOutput {
   explicit ScreenOutput(int fd) : fd_(fd) {}
   virtual ~ScreenOutput() = default;
 
+  // Called at each of the run's signal checks, where the console shows all
+  // the run has done: a suspend noted since stops the process here, so the
+  // screen left standing meanwhile is current.
+  virtual void StopIfSuspended() {}
   // Shows the final screen and leaves the output as the user had it.
   virtual void Finish() = 0;
   const OutputStatus& status() const { return status_; }
@@ -45,24 +49,25 @@ class ScreenOutput {
 
 // Draws the console's changes on the terminal at `fd`, at most about 30
 // times a second and once more at the end, then restores the terminal. A
-// suspend gives the terminal back first; on continuing, and when the
-// terminal is resized, the whole screen is drawn again. While the terminal
-// is smaller than the screen nothing is drawn, and a run that ends then
-// writes its final screen as plain text.
+// suspend draws the whole screen and gives the terminal back first; on
+// continuing, and when the terminal is resized, the whole screen is drawn
+// again. While the terminal is smaller than the screen nothing is drawn,
+// and a run that ends then writes its final screen as plain text.
 class TerminalOutput : public ScreenOutput, public ConsoleObserver {
  public:
   TerminalOutput(Console& console, int fd, int terminal_rows);
   ~TerminalOutput() override;
 
   void ConsoleChanged() override;
+  void StopIfSuspended() override;
   void Finish() override;
 
  private:
-  // Acts on a suspend or a redraw noted since the last call; true when the
-  // whole screen is to be drawn now.
-  bool TakeTerminalSignals();
   void Suspend(int signal);
   void Redraw();
+  // Writes the last screen, again whole after a resize or a continue, and
+  // stops for a suspend on the way; false when a stop signal cut it short.
+  bool ShowLastScreen();
   // Writes `bytes`; when they may not all have arrived, the next frame is
   // drawn whole.
   bool Send(std::string_view bytes);
