@@ -10,7 +10,7 @@ import signal
 import time
 import unittest
 
-from tarvine_e2e import (WHITE, YELLOW, FrontRunTestCase, process_state, strip_trailing,
+from tarvine_e2e import (BANNER, WHITE, YELLOW, FrontRunTestCase, process_state, strip_trailing,
                          wait_until)
 
 HELD = 1500
@@ -110,7 +110,7 @@ class JobControlTest(FrontRunTestCase):
         self.assertEqual(self.FILES, self.renamed_count())
         self.assertFinalScreen(run, expected)
 
-    def test_a_stop_signal_ends_a_run_whose_output_is_held_within_a_second(self):
+    def test_a_stop_signal_ends_a_run_whose_output_is_held_and_its_last_screen_arrives(self):
         for number in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=number):
                 run, hold = self.start_held()
@@ -130,6 +130,14 @@ class JobControlTest(FrontRunTestCase):
                 run.send_keys("C-q")
                 self.assertEqual(128 + number, run.wait())
                 self.assertEqual(HELD, self.renamed_count())
+                # The last screen counts every rename made, with the shell's
+                # next line right below it, or below the line on which the
+                # shell reports the signal.
+                rows = run.rows()
+                self.assertIn(f"Renaming Files: {HELD}", rows[3])
+                self.assertEqual(BANNER, rows[5:9])
+                self.assertIn((run.cursor()[1], rows[9][:3] == "END"), ((10, True), (11, False)))
+                self.assertUsableAfterTheEnd(run)
                 run.close()
 
 

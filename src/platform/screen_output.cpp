@@ -2,9 +2,11 @@
 #include "platform/screen_output.h"
 
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +26,18 @@ int TerminalRows(int fd) {
   if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
   const bool fits = size.ws_col >= kScreenColumns && size.ws_row >= kMinimumTerminalRows;
   return fits ? size.ws_row : 0;
+}
+
+// Ctrl-S stops a terminal's output in a way that TCOON alone does not undo
+// (it restarts only what TCOOFF stopped); TCOOFF then TCOON undoes both.
+// Only the foreground job changes the terminal's flow, and SIGTTOU stays
+// blocked between the two, so a job that loses the foreground meanwhile
+// never leaves the output stopped.
+void ResumeHeldOutput(int fd) {
+  if (tcgetpgrp(fd) != getpgrp()) return;
+  const SignalBlock block(SIGTTOU);
+  tcflow(fd, TCOOFF);
+  tcflow(fd, TCOON);
 }
 
 }  // namespace
@@ -118,8 +132,10 @@ std::string TerminalOutput::LastBytes() {
 
 void TerminalOutput::Finish() {
   if (PendingStopSignal() == 0 && ShowLastScreen()) return;
-  // A stop signal ends the run: the last screen gets a moment only, in case
-  // the output is held.
+  // A stop signal ends the run. Output the terminal holds would keep the
+  // last screen and the restore from arriving; a write that blocks still
+  // gives way after a moment.
+  ResumeHeldOutput(fd());
   PrepareLastWrite();
   // The terminal itself echoes Ctrl-C or Ctrl-\ wherever its cursor stood,
   // perhaps over the screen: a run a signal ends is drawn whole.

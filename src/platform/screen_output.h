@@ -52,7 +52,9 @@ class ScreenOutput {
 // suspend draws the whole screen and gives the terminal back first; on
 // continuing, and when the terminal is resized, the whole screen is drawn
 // again. While the terminal is smaller than the screen nothing is drawn,
-// and a run that ends then writes its final screen as plain text.
+// and a run that ends then writes its final screen as plain text. A run
+// that a stop signal ends restarts output the terminal holds (Ctrl-S), so
+// its last screen and the restore arrive.
 class TerminalOutput : public ScreenOutput, public ConsoleObserver {
  public:
   TerminalOutput(Console& console, int fd, int terminal_rows);
