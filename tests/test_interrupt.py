@@ -21,13 +21,21 @@ SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 HELD_RENAMES = (1, 1500, 3000)
 
 
+def as_a_foreground_command():
+    """Sets up the program's process as a shell would for a command in the
+    foreground: the tests may run in the background, where SIGINT and
+    SIGQUIT are ignored, and a program keeps a signal ignored. SIGQUIT
+    would leave a core file among the files being counted."""
+    for number in SIGNALS:
+        signal.signal(number, signal.SIG_DFL)
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
 class InterruptTest(FrontRunTestCase):
     def start_piped(self, env):
-        # SIGQUIT would leave a core file among the files being counted.
         return subprocess.Popen([BINARY, *self.WORDS], cwd=self.directory,
                                 stdout=subprocess.PIPE, env=plain_environment(env),
-                                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE,
-                                                                      (0, 0)))
+                                preexec_fn=as_a_foreground_command)
 
     def assertCountShown(self, rows, renamed, where):
         """Row 4 counts every rename made: none are refused here."""

@@ -53,7 +53,9 @@ class JobControlTest(FrontRunTestCase):
         # Stopped: the progress screen stands, counting every rename made and
         # without the echo, the cursor is shown below it, and what is typed
         # there shows in the default colours.
-        self.assertEqual((1, 10, True), run.cursor())
+        # The restore is the last the program wrote before it stopped, so
+        # once tmux shows it, it shows all.
+        wait_until(lambda: run.cursor() == (1, 10, True), "the cursor shown below the screen")
         stopped = expected[:9]
         stopped[3] = stopped[3].replace("Files: 3000", f"Files: {HELD}")
         self.assertEqual(stopped, strip_trailing(run.rows()[:9]))
