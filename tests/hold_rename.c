@@ -19,6 +19,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdbool.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -56,23 +58,31 @@ static bool Tell(int fd, const char* message) {
   return write(fd, message, length) == (ssize_t)length;
 }
 
+// Every signal stays blocked from before the test hears of the hold until
+// ppoll waits, which unblocks them as it starts: a signal the test sends
+// once it has heard always ends a wait.
 static void Hold(unsigned long call) {
   const int notify = OpenFifo("held", O_WRONLY | O_NONBLOCK);
   const int release = OpenFifo("release", O_RDONLY | O_NONBLOCK);
+  sigset_t all, previous;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous);
   char message[40];
   snprintf(message, sizeof message, "held %lu\n", call);
   if (notify >= 0 && release >= 0 && Tell(notify, message)) {
-    // Blocking reads from here on; the test keeps a writer open.
-    fcntl(release, F_SETFL, 0);
     const bool through_signals = getenv("HOLD_RENAME_THROUGH_SIGNALS") != NULL;
-    char byte;
-    while (read(release, &byte, 1) < 0 && errno == EINTR && through_signals &&
+    struct pollfd wait = {.fd = release, .events = POLLIN};
+    while (ppoll(&wait, 1, NULL, &previous) < 0 && errno == EINTR && through_signals &&
            Tell(notify, "signal\n")) {
     }
+    // Either a byte or the test's end of the FIFO closed lets it go on.
+    char byte;
+    if ((wait.revents & POLLIN) != 0 && read(release, &byte, 1) < 0) errno = 0;
     Tell(notify, "going on\n");
   } else {
     fprintf(stderr, "hold_rename: the test's FIFOs cannot be opened\n");
   }
+  sigprocmask(SIG_SETMASK, &previous, NULL);
   if (notify >= 0) close(notify);
   if (release >= 0) close(release);
 }
