@@ -51,10 +51,9 @@ class JobControlTest(FrontRunTestCase):
         self.wait_for_state(run.pid(), ("T",))
 
         # Stopped: the progress screen stands, counting every rename made and
-        # without the echo, the cursor is shown below it, and what is typed
-        # there shows in the default colours.
-        # The restore is the last the program wrote before it stopped, so
-        # once tmux shows it, it shows all.
+        # without the echo, the cursor is shown below it (the restore is the
+        # last the program wrote, so once tmux shows it, it shows all), and
+        # what is typed there shows in the default colours.
         wait_until(lambda: run.cursor() == (1, 10, True), "the cursor shown below the screen")
         stopped = expected[:9]
         stopped[3] = stopped[3].replace("Files: 3000", f"Files: {HELD}")
@@ -119,8 +118,8 @@ class JobControlTest(FrontRunTestCase):
                 pid = run.pid()
                 run.hold_output()
                 # A lower bound, not a race: held this long, the program
-                # draws at its next change of the screen, the count of the
-                # held rename, and blocks there.
+                # draws at its next change of the screen, once the held
+                # rename is made, and blocks there.
                 time.sleep(0.05)
                 hold.release()
                 hold.expect("going on")
