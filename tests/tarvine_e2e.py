@@ -3,6 +3,7 @@
 of files and what their entries are, and a private tmux server with a pane
 whose screen, colours, cursor and exit status are read back."""
 
+import atexit
 import hashlib
 import os
 import re
@@ -14,6 +15,12 @@ import time
 import unittest
 
 BINARY = os.environ.get("TARVINE_BINARY", "")
+
+# Every real run keeps an undo record: the tests keep theirs out of the
+# user's state folder, each test process in a folder of its own.
+STATE_HOME = tempfile.mkdtemp(prefix="tarvine-state-")
+atexit.register(shutil.rmtree, STATE_HOME, ignore_errors=True)
+os.environ["XDG_STATE_HOME"] = STATE_HOME
 # The preloaded shim that holds a run at a chosen rename (hold_rename.c).
 HOLD_SHIM = os.environ.get("TARVINE_HOLD_RENAME", "")
 
@@ -458,7 +465,7 @@ class TerminalRun:
         self.status_file = os.path.join(self.socket_dir, "status")
         self.pid_file = os.path.join(self.socket_dir, "pid")
         self.sanitizer_log = os.path.join(self.socket_dir, "sanitizer")
-        variables = {"TERM": "xterm-256color", "NO_COLOR": "",
+        variables = {"TERM": "xterm-256color", "NO_COLOR": "", "XDG_STATE_HOME": STATE_HOME,
                      "ASAN_OPTIONS": f"log_path={self.sanitizer_log}:{ASAN_OPTIONS}",
                      "UBSAN_OPTIONS": f"log_path={self.sanitizer_log}:halt_on_error=1:"
                                       f"{SANITIZER_EXIT}"}

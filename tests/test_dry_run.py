@@ -5,7 +5,9 @@ entry's fate and on the exit code, and the dry run's copy must be exactly
 as it was. Refused renames are explained on standard error."""
 
 import os
+import pwd
 import subprocess
+import tempfile
 import unittest
 
 from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, SANITIZER_EXIT, DirectoryTestCase,
@@ -14,10 +16,14 @@ from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, SANITIZER_EXIT, Directory
 
 
 def run_as_nobody(*command, cwd):
-    """`command` run in `cwd` by a user without rights to it."""
-    return subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                           *command], cwd=cwd, capture_output=True, text=True,
-                          env=plain_environment(), timeout=60)
+    """`command` run in `cwd` by a user without rights to it, who has a state
+    folder of their own for the run's undo record."""
+    with tempfile.TemporaryDirectory(prefix="tarvine-nobody-") as state:
+        nobody = pwd.getpwnam("nobody")
+        os.chown(state, nobody.pw_uid, nobody.pw_gid)
+        return subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                               *command], cwd=cwd, capture_output=True, text=True,
+                              env=plain_environment({"XDG_STATE_HOME": state}), timeout=60)
 
 
 class DryRunTest(DirectoryTestCase):

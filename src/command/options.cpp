@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <string_view>
 
 #include "base/conversions.h"
 #include "base/text.h"
@@ -65,14 +67,21 @@ std::string UnknownOption(const CommandTail& tail) {
 }  // namespace
 
 Options ReadOptions(const std::vector<std::string>& arguments) {
+  struct OptionWord {
+    std::string_view word;
+    bool Options::*flag;
+  };
+  static constexpr OptionWord kOptionWords[] = {
+      {"--dry-run", &Options::dry_run}, {"--help", &Options::help},
+      {"--version", &Options::version}, {"--undo", &Options::undo},
+      {"--verbose", &Options::verbose},
+  };
   Options options;
   for (const std::string& argument : arguments) {
-    if (argument == "--dry-run") {
-      options.dry_run = true;
-    } else if (argument == "--help") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
+    const auto option = std::find_if(std::begin(kOptionWords), std::end(kOptionWords),
+                                     [&](const OptionWord& o) { return o.word == argument; });
+    if (option != std::end(kOptionWords)) {
+      options.*(option->flag) = true;
     } else {
       options.arguments.push_back(argument);
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The options a Linux user expects on top of the program's own command line:
-// the whole words --dry-run, --help and --version, wherever they stand, are
-// taken out before the command tail is formed, so the other words are read
-// exactly as the program reads them.
+// the whole words --dry-run, --help, --version, --undo and --verbose,
+// wherever they stand, are taken out before the command tail is formed, so
+// the other words are read exactly as the program reads them.
 #ifndef TARVINE_COMMAND_OPTIONS_H_
 #define TARVINE_COMMAND_OPTIONS_H_
 
@@ -15,6 +15,8 @@ struct Options {
   bool dry_run = false;
   bool help = false;
   bool version = false;
+  bool undo = false;
+  bool verbose = false;
   std::vector<std::string> arguments;  // the rest, in order
   // The first word that looks like an option where the program would read
   // it as something else, or empty: a word beginning with a dash (or an en

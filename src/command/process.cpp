@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "command/process.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "command/keep_undo_record.h"
 #include "command/options.h"
 #include "command/run_report.h"
+#include "command/standard_output.h"
+#include "command/undo.h"
 #include "core/driver.h"
 #include "platform/cp437.h"
 #include "platform/linux_platform.h"
@@ -16,24 +21,6 @@ namespace {
 
 constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }
 
-// Writes `text` to standard output: the errno of a failed write, or 0. A
-// reader that has gone away changes nothing.
-int WriteOut(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
-    return 0;
-  }
-  return errno == EPIPE ? 0 : errno;
-}
-
-// Output that could not be written is no success: the user did not see what
-// was done. Nothing was renamed on an exit code above 1, so that code stays.
-int ExitCodeAfterOutput(int exit_code, int error, const char* what) {
-  if (error == 0) return exit_code;
-  std::fprintf(stderr, "tarvine: cannot write %s: %s\n", what, std::strerror(error));
-  return exit_code <= ToInt(ExitCode::kSomeRefused) ? ToInt(ExitCode::kScreenNotWritten)
-                                                    : exit_code;
-}
-
 void ReportReadError(const LinuxPlatform& platform, int exit_code) {
   if (exit_code == ToInt(ExitCode::kDirectoryUnreadable)) {
     std::fprintf(stderr, "tarvine: cannot read the current directory: %s; nothing was renamed\n",
@@ -41,59 +28,99 @@ void ReportReadError(const LinuxPlatform& platform, int exit_code) {
   }
 }
 
-// What became of each entry, for a dry run: the errno of a failed write, or 0.
-int WriteDryRunList(const LinuxPlatform& platform, const std::vector<PlannedName>& plan,
-                    int exit_code) {
-  if (exit_code == ToInt(ExitCode::kNameTooLong)) return WriteOut(DryRunLines(plan));
-  return WriteOut(DryRunLines(platform.directory().renames()));
+// Each refusal made, however the run ended, and each file the renames left
+// under a private name.
+void ReportWhatWasLeft(const LinuxPlatform& platform) {
+  std::fputs(RefusalLines(platform.directory().renames()).c_str(), stderr);
+  for (const std::string& note : platform.directory().notes()) {
+    std::fprintf(stderr, "%s\n", GlyphsUtf8(note).c_str());
+  }
 }
 
-}  // namespace
-
-RunResult RunCommand(const std::vector<std::string>& arguments) {
-  const Options options = ReadOptions(arguments);
-  if (!options.help && !options.unknown_option.empty()) {
-    std::fprintf(stderr, "tarvine: unknown option: %s\n",
-                 GlyphsUtf8(options.unknown_option).c_str());
-    return {ToInt(ExitCode::kBadCommandLine)};
+// The list after the screen: for a dry run what would become of each entry,
+// with --verbose what became of each; empty for none.
+std::string ListAfterTheScreen(const Options& options, const LinuxPlatform& platform,
+                               const std::vector<PlannedName>& plan, const RunResult& result) {
+  const std::vector<RenameRecord>& renames = platform.directory().renames();
+  if (options.dry_run) {
+    return result.exit_code == ToInt(ExitCode::kNameTooLong) ? DryRunLines(plan)
+                                                             : DryRunLines(renames);
   }
-  if (!options.help && options.version) {
-    return {ExitCodeAfterOutput(ToInt(ExitCode::kAllRenamed),
-                                WriteOut("tarvine " TARVINE_VERSION "\n"), "the version")};
-  }
+  const bool reached_the_renames =
+      result.signal != 0 || result.exit_code <= ToInt(ExitCode::kSomeRefused);
+  return options.verbose && reached_the_renames ? VerboseLines(renames) : "";
+}
 
-  // --help is a run without words, and it is no dry run.
-  const bool dry_run = options.dry_run && !options.help;
-  LinuxPlatform platform(dry_run);
+RunResult Rename(const Options& options) {
+  LinuxPlatform platform(options.dry_run);
   std::vector<PlannedName> plan;
   RunInspector plan_names;
-  if (dry_run) {
+  std::optional<std::string> record_not_kept;
+  if (options.dry_run) {
     // Only a run that stops on a name too long asks nothing of the
     // directory, so only its list needs the names planned.
     plan_names = [&plan](Program& p, const RunResult& result) {
       if (result.exit_code == ToInt(ExitCode::kNameTooLong)) plan = PlanNewNames(p);
     };
+  } else {
+    // Written before the first rename, so that a run cut short at any point
+    // can be taken back as far as it went.
+    platform.set_before_renames([&record_not_kept](const std::vector<AcceptedRename>& renames) {
+      record_not_kept = KeepUndoRecord(renames);
+    });
   }
-  const RunResult result = RunProgram(options.help ? std::vector<std::string>{} : options.arguments,
-                                      platform, plan_names);
+  const RunResult result = RunProgram(options.arguments, platform, plan_names);
   ReportReadError(platform, result.exit_code);
-  // Each refusal made is explained, however the run ended.
-  if (!dry_run) {
-    std::fputs(RefusalLines(platform.directory().renames()).c_str(), stderr);
-    for (const std::string& note : platform.directory().notes()) {
-      std::fprintf(stderr, "%s\n", GlyphsUtf8(note).c_str());
-    }
-  }
+  if (!options.dry_run) ReportWhatWasLeft(platform);
+  if (record_not_kept)
+    std::fprintf(stderr, "tarvine: no undo record kept: %s\n", record_not_kept->c_str());
+  const int list_error = WriteOut(ListAfterTheScreen(options, platform, plan, result));
   if (result.signal != 0) return {0, result.signal};
   // A signal that cut the last screen short ends the process as it would
   // have ended the run.
   const OutputStatus& output = platform.output_status();
   if (output.cut_by_signal != 0) return {0, output.cut_by_signal};
+  if (output.error != 0) return {ExitCodeAfterOutput(result.exit_code, output.error, "the screen")};
+  return {ExitCodeAfterOutput(result.exit_code, list_error, "the list")};
+}
 
-  const int exit_code = options.help ? ToInt(ExitCode::kAllRenamed) : result.exit_code;
-  const int list_error = dry_run ? WriteDryRunList(platform, plan, exit_code) : 0;
-  if (output.error != 0) return {ExitCodeAfterOutput(exit_code, output.error, "the screen")};
-  return {ExitCodeAfterOutput(exit_code, list_error, "the list")};
+RunResult TakeBack(bool dry_run) {
+  LinuxDirectory directory(dry_run ? RenameCalls{.rename_no_replace = DryRename} : RenameCalls{});
+  const UndoResult result = TakeBackLatestRun(directory, dry_run);
+  const int error = WriteOut(result.out);
+  std::fputs(result.err.c_str(), stderr);
+  if (result.signal != 0) return {0, result.signal};
+  return {ExitCodeAfterOutput(result.exit_code, error, "the list")};
+}
+
+}  // namespace
+
+RunResult RunCommand(const std::vector<std::string>& arguments) {
+  Options options = ReadOptions(arguments);
+  if (options.help) {
+    // --help is a run without words, and it is no dry run.
+    options = {};
+    options.help = true;
+  } else if (!options.unknown_option.empty()) {
+    std::fprintf(stderr, "tarvine: unknown option: %s\n",
+                 GlyphsUtf8(options.unknown_option).c_str());
+    return {ToInt(ExitCode::kBadCommandLine)};
+  } else if (options.version) {
+    return {ExitCodeAfterOutput(ToInt(ExitCode::kAllRenamed),
+                                WriteOut("tarvine " TARVINE_VERSION "\n"), "the version")};
+  } else if (options.undo) {
+    // Words would suggest an undo of only some entries, which it is not.
+    if (!options.arguments.empty()) {
+      std::fputs(
+          "tarvine: --undo takes back the whole of the last run here; it takes no mask, "
+          "text or mode\n",
+          stderr);
+      return {ToInt(ExitCode::kBadCommandLine)};
+    }
+    return TakeBack(options.dry_run);
+  }
+  const RunResult result = Rename(options);
+  return options.help ? RunResult{ToInt(ExitCode::kAllRenamed), result.signal} : result;
 }
 
 }  // namespace tarvine
