@@ -21,7 +21,7 @@ BINARY = os.environ.get("TARVINE_BINARY", "")
 STATE_HOME = tempfile.mkdtemp(prefix="tarvine-state-")
 atexit.register(shutil.rmtree, STATE_HOME, ignore_errors=True)
 os.environ["XDG_STATE_HOME"] = STATE_HOME
-# The preloaded shim that holds a run at a chosen rename (hold_rename.c).
+# The preloaded shim that holds a run at a chosen rename (shims/hold_rename.c).
 HOLD_SHIM = os.environ.get("TARVINE_HOLD_RENAME", "")
 
 # The help page as the program lays it out, rows 1 to 24.

@@ -18,7 +18,7 @@ import threading
 import unittest
 
 from tarvine_e2e import (BINARY, SANITIZER_EXIT, DirectoryTestCase, identities, plain_environment,
-                         require_private_mounts, require_tools)
+                         require_private_mounts, require_tools, skip_or_fail)
 
 
 _IN_CREATE = 0x100
@@ -212,11 +212,9 @@ class FileSystemTest(DirectoryTestCase):
 
 
     def test_a_directory_whose_read_fails_part_way_renames_nothing(self):
-        require_tools(self, "cc")
-        shim = os.path.join(self.new_directory(), "readdir_fault.so")
-        subprocess.run(["cc", "-shared", "-fPIC", "-o", shim,
-                        os.path.join(os.path.dirname(__file__), "readdir_fault.c"), "-ldl"],
-                       check=True, timeout=60)
+        shim = os.environ.get("TARVINE_READDIR_FAULT", "")
+        if not shim:
+            skip_or_fail(self, "TARVINE_READDIR_FAULT is not set")
         names = [f"{letter}.TXT" for letter in "ABCDEFGH"]
         self.make_files(*names)
         # After three of the files; a sanitizer's runtime must then let the

@@ -16,7 +16,9 @@ struct dirent* readdir(DIR* directory) {
   static struct dirent* (*real_readdir)(DIR*);
   static long before_fault = -1;  // -1: no fault to come
   if (real_readdir == NULL) {
-    real_readdir = (struct dirent * (*)(DIR*)) dlsym(RTLD_NEXT, "readdir");
+    // ISO C has no cast from dlsym's object pointer to a function pointer.
+    void* symbol = dlsym(RTLD_NEXT, "readdir");
+    memcpy(&real_readdir, &symbol, sizeof real_readdir);
     const char* after = getenv("TARVINE_READDIR_FAULT_AFTER");
     if (after != NULL) before_fault = atol(after);
   }
