@@ -58,6 +58,27 @@ class InterruptTest(FrontRunTestCase):
                     self.assertEqual(call, self.renamed_count())
                     self.assertCountShown(output.decode().split("\n"), call, "pipe")
 
+    def test_the_refusals_made_before_a_signal_are_explained(self):
+        # A.TXT is refused before any rename is made; B.TXT's is held.
+        for name in os.listdir(self.directory):
+            os.unlink(os.path.join(self.directory, name))
+        self.make_files("A.TXT", "B.TXT", "XA.TXT")
+        for number in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=number):
+                hold = self.hold_renames(1)
+                process = subprocess.Popen([BINARY, "*.TXT", "X", "FRONT"], cwd=self.directory,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                           env=plain_environment(hold.environment()),
+                                           preexec_fn=as_a_foreground_command, text=True)
+                hold.wait_held(1)
+                process.send_signal(number)
+                _, errors = process.communicate(timeout=60)
+                self.assertEqual(-number, process.returncode)
+                self.assertEqual("tarvine: not renamed: A.TXT -> XA.TXT: taken by XA.TXT\n",
+                                 errors)
+                os.rename(os.path.join(self.directory, "XB.TXT"),
+                          os.path.join(self.directory, "B.TXT"))
+
     def interrupt_in_a_terminal(self, number, interrupt, echo=None):
         """Holds the run at rename 1000, interrupts it there and checks the
         end. A key's signal comes with the terminal's echo of the key
