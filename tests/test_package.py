@@ -141,8 +141,9 @@ class PackageTest(unittest.TestCase):
             (["*.TXT", "X", ""], "FRONT INSERT END NEW"),
             (["*.TXT", "X", "in"], "INSERT"),
             (["--dry-run", "*.TXT", "X", "N"], "NEW"),
-            (["*.TXT", "--"], "--dry-run --help --version"),
-            (["*.TXT", "--v"], "--version"),
+            (["*.TXT", "--"], "--dry-run --help --undo --verbose --version"),
+            (["*.TXT", "--ver"], "--verbose --version"),
+            (["*.TXT", "--u"], "--undo"),
             (["*.TXT", "X"], ""),
         ]
         for words, expected in cases:

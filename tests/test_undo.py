@@ -11,7 +11,7 @@ import stat
 import subprocess
 import unittest
 
-from tarvine_e2e import (BINARY, STATE_HOME, DirectoryTestCase, plain_environment,
+from tarvine_e2e import (BINARY, SANITIZER_EXIT, DirectoryTestCase, plain_environment,
                          require_tools)
 
 
@@ -100,17 +100,20 @@ class UndoTest(DirectoryTestCase):
         self.assertEqual(0, self.run_here("*.TXT", "X", "FRONT").returncode)
         records = sorted(os.listdir(os.path.join(self.state, "tarvine")))
         trace = os.path.join(self.new_directory(), "trace")
+        calls = ("rename,renameat,renameat2,link,linkat,unlink,unlinkat,rmdir,mkdir,mkdirat,"
+                 "open,openat,utimensat,chmod,fchmodat")
         result = subprocess.run(
-            ["strace", "-f", "-o", trace, "-e", "trace=%file,%desc", BINARY, "--undo", "--dry-run"],
+            ["strace", "-f", "-o", trace, "-e", f"trace={calls}", BINARY, "--undo", "--dry-run"],
             cwd=self.directory, capture_output=True, text=True,
-            env=plain_environment({**self.env, "ASAN_OPTIONS": "detect_leaks=0"}), timeout=60)
+            env=plain_environment({**self.env, "ASAN_OPTIONS": f"detect_leaks=0:{SANITIZER_EXIT}"}),
+            timeout=60)
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual("XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries would be renamed "
                          "back; nothing was renamed (dry run).\n", result.stdout)
         with open(trace) as f:
             traced = f.read()
-        for call in ("rename", "link(", "linkat(", "unlink", "rmdir(", "mkdir(", "O_WRONLY",
-                     "O_RDWR"):
+        for call in ("rename", "link(", "linkat(", "unlink", "rmdir(", "mkdir", "utimensat(",
+                     "chmod", "O_WRONLY", "O_RDWR"):
             self.assertNotIn(call, traced)
         self.assertEqual(["XA.TXT", "XB.TXT"], self.listing())
         self.assertEqual(records, sorted(os.listdir(os.path.join(self.state, "tarvine"))))
