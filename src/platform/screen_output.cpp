@@ -121,7 +121,7 @@ void TerminalOutput::Redraw() {
 
 bool TerminalOutput::Send(std::string_view bytes) {
   if (Write(bytes)) return true;
-  renderer_ = TerminalRenderer(rows_);
+  renderer_.Invalidate();
   return false;
 }
 
@@ -139,7 +139,7 @@ void TerminalOutput::Finish() {
   PrepareLastWrite();
   // The terminal itself echoes Ctrl-C or Ctrl-\ wherever its cursor stood,
   // perhaps over the screen: a run a signal ends is drawn whole.
-  renderer_ = TerminalRenderer(rows_);
+  renderer_.Invalidate();
   Send(LastBytes());
 }
 

@@ -37,10 +37,13 @@ TerminalRenderer::TerminalRenderer(int terminal_rows) : terminal_rows_(terminal_
 
 std::string TerminalRenderer::Render(const Console& console) {
   std::string out;
-  if (console.clear_count() != clear_count_) {
+  if (draw_all_ || console.clear_count() != clear_count_) {
     clear_count_ = console.clear_count();
     Clear(out);
   }
+  // The shadow runs ahead of the terminal until the frame is handed over: a
+  // frame lost to a failed allocation leaves the next one to be drawn whole.
+  draw_all_ = true;
   const int rows = std::min(terminal_rows_, kScreenRows);
   for (int r = 1; r <= rows; ++r) {
     Console::Row& shown = shown_[static_cast<std::size_t>(r - 1)];
@@ -57,8 +60,11 @@ std::string TerminalRenderer::Render(const Console& console) {
     }
   }
   DrawCursor(console, out);
+  draw_all_ = false;
   return out;
 }
+
+void TerminalRenderer::Invalidate() { *this = TerminalRenderer(terminal_rows_); }
 
 std::string TerminalRenderer::Restore(int row) {
   return Csi("0m") + Csi("?25h") + Csi(std::to_string(row) + ";1H") + "\r\n";

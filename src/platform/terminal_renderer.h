@@ -25,10 +25,17 @@ std::string SgrFor(std::uint8_t attribute);
 class TerminalRenderer {
  public:
   // `terminal_rows` is the terminal's height; rows below it are not drawn.
+  // A new renderer knows nothing of what the terminal shows, so its first
+  // frame is drawn whole.
   explicit TerminalRenderer(int terminal_rows);
 
   // The bytes that make the terminal show `console`.
   std::string Render(const Console& console);
+
+  // The terminal may show anything now (a write to it was cut short, or
+  // something else wrote to it): the next frame clears it and draws the
+  // whole console.
+  void Invalidate();
 
   // The bytes that leave the terminal usable after the last frame: default
   // colours, cursor shown, and the cursor at column 1 of the row below
@@ -53,6 +60,7 @@ class TerminalRenderer {
 
   int terminal_rows_;
   std::array<Console::Row, kScreenRows> shown_{};
+  bool draw_all_ = true;
   std::uint32_t clear_count_ = 0;
   std::optional<Position> cursor_;         // unknown after writing column 80
   std::optional<std::uint8_t> attribute_;  // unknown until first set

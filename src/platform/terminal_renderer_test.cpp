@@ -5,8 +5,13 @@
 
 #include <string>
 
+#include "testing/terminal_model.h"
+
 namespace tarvine {
 namespace {
+
+using testing::FirstDifference;
+using testing::TerminalModel;
 
 constexpr std::string_view kClear = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
@@ -121,6 +126,44 @@ TEST(TerminalRendererTest, DrawsNoRowBelowTheTerminal) {
 
 TEST(TerminalRendererTest, RestoreLeavesTheShellPromptBelowTheGivenRow) {
   EXPECT_EQ("\x1b[0m\x1b[?25h\x1b[24;1H\r\n", TerminalRenderer::Restore(24));
+}
+
+// Bytes the renderer did not send: the terminal's echo of a key, another
+// program's colours and text, a shown cursor.
+constexpr std::string_view kForeignBytes = "^Z\x1b[0;31m\x1b[12;40Hstopped\x1b[25;1H$ \x1b[?25h";
+
+TEST(TerminalRendererTest, DrawsTheWholeConsoleWhereItCannotKnowWhatTheTerminalShows) {
+  struct Case {
+    std::string_view name;
+    void (*before)(TerminalRenderer&, const Console&, TerminalModel&);
+  };
+  const Case cases[] = {
+      {"a new renderer", [](TerminalRenderer&, const Console&, TerminalModel&) {}},
+      {"invalidated",
+       [](TerminalRenderer& renderer, const Console& console, TerminalModel& terminal) {
+         terminal.Feed(renderer.Render(console));
+         renderer.Invalidate();
+       }},
+  };
+  for (const Case& c : cases) {
+    // Never cleared: only the renderer knows the terminal must be.
+    Console console;
+    console.set_cursor_shape({0x20, 0x20});
+    console.GoTo(30, 4);
+    console.SetTextColour(15);
+    console.Write("Renaming Files: ");
+    console.SetTextColour(14);
+    console.Write("1500");
+    TerminalRenderer renderer(kScreenRows);
+    TerminalModel terminal;
+    c.before(renderer, console, terminal);
+    terminal.Feed(kForeignBytes);
+    const std::string frame = renderer.Render(console);
+    terminal.Feed(frame);
+    EXPECT_EQ("", FirstDifference(terminal, console, kScreenRows)) << "case " << c.name;
+    EXPECT_TRUE(frame.starts_with(kClear)) << "case " << c.name;
+    EXPECT_TRUE(frame.ends_with(kHideCursor)) << "case " << c.name;
+  }
 }
 
 }  // namespace
