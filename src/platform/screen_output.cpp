@@ -71,7 +71,10 @@ TerminalOutput::TerminalOutput(Console& console, int fd, int terminal_rows)
   InstallTerminalSignalHandling();
 }
 
-TerminalOutput::~TerminalOutput() { console_.set_observer(nullptr); }
+TerminalOutput::~TerminalOutput() {
+  if (owes_restore_) GiveBack({});
+  console_.set_observer(nullptr);
+}
 
 void TerminalOutput::ConsoleChanged() {
   // The run is ending: the last screen is Finish's to write.
@@ -93,8 +96,7 @@ void TerminalOutput::Suspend(int signal) {
   // Drawn whole: the terminal echoed the key (^Z) wherever its cursor
   // stood, and the screen stands while the process is stopped.
   Redraw();
-  const std::string shown = too_small_ ? "" : renderer_.Render(console_);
-  Send(shown + TerminalRenderer::Restore(LastUsedRow(console_)));
+  GiveBack(too_small_ ? "" : renderer_.Render(console_));
   // In the background under `stty tostop`, these very writes are answered
   // by SIGTTOU; the stop that follows is that answer, so the signal must
   // not stop the process again once it is continued.
@@ -120,14 +122,24 @@ void TerminalOutput::Redraw() {
 }
 
 bool TerminalOutput::Send(std::string_view bytes) {
+  owes_restore_ = true;
   if (Write(bytes)) return true;
   renderer_.Invalidate();
   return false;
 }
 
-std::string TerminalOutput::LastBytes() {
-  if (too_small_) return TerminalRenderer::ClearForText() + PlainDump(console_);
-  return renderer_.Render(console_) + TerminalRenderer::Restore(console_.cursor_row());
+bool TerminalOutput::GiveBack(std::string_view frame) {
+  const bool drawn = frame.empty() || Send(frame);
+  owes_restore_ = false;
+  return drawn && Write(renderer_.Restore(console_));
+}
+
+bool TerminalOutput::SendLastScreen() {
+  if (!too_small_) return GiveBack(renderer_.Render(console_));
+  // The text leaves the terminal in its own colours with its cursor shown.
+  const bool sent = Send(TerminalRenderer::ClearForText() + PlainDump(console_));
+  owes_restore_ = false;
+  return sent;
 }
 
 void TerminalOutput::Finish() {
@@ -140,7 +152,7 @@ void TerminalOutput::Finish() {
   // The terminal itself echoes Ctrl-C or Ctrl-\ wherever its cursor stood,
   // perhaps over the screen: a run a signal ends is drawn whole.
   renderer_.Invalidate();
-  Send(LastBytes());
+  SendLastScreen();
 }
 
 bool TerminalOutput::ShowLastScreen() {
@@ -155,7 +167,7 @@ bool TerminalOutput::ShowLastScreen() {
     } else if (redraw) {
       Redraw();
     }
-    shown = Send(LastBytes());
+    shown = SendLastScreen();
     if (status().error != 0) return true;
     if (!shown && PendingStopSignal() != 0) return false;
   }

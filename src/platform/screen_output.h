@@ -54,11 +54,14 @@ class ScreenOutput {
 // again. While the terminal is smaller than the screen nothing is drawn,
 // and a run that ends then writes its final screen as plain text. A run
 // that a stop signal ends restarts output the terminal holds (Ctrl-S), so
-// its last screen and the restore arrive.
+// its last screen and the restore arrive. Destroyed without Finish, as when
+// an exception goes through the run, it still gives the terminal back.
 class TerminalOutput : public ScreenOutput, public ConsoleObserver {
  public:
   TerminalOutput(Console& console, int fd, int terminal_rows);
   ~TerminalOutput() override;
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
 
   void ConsoleChanged() override;
   void StopIfSuspended() override;
@@ -70,14 +73,22 @@ class TerminalOutput : public ScreenOutput, public ConsoleObserver {
   // Writes the last screen, again whole after a resize or a continue, and
   // stops for a suspend on the way; false when a stop signal cut it short.
   bool ShowLastScreen();
+  // Writes the last screen once, as plain text where the terminal is too
+  // small; false when it may not all have arrived.
+  bool SendLastScreen();
   // Writes `bytes`; when they may not all have arrived, the next frame is
   // drawn whole.
   bool Send(std::string_view bytes);
-  std::string LastBytes();
+  // The one way the terminal is given back, at the end, at a suspend and on
+  // any other way out: writes `frame`, then the restore. False when either
+  // may not all have arrived; the restore is not tried again.
+  bool GiveBack(std::string_view frame);
 
   Console& console_;
   int rows_;
   bool too_small_ = false;
+  // Something was written since the terminal was last given back.
+  bool owes_restore_ = false;
   TerminalRenderer renderer_;
   std::chrono::steady_clock::time_point last_flush_;
 };

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "base/conversions.h"
 #include "platform/cp437.h"
+#include "platform/plain_dump.h"
 
 namespace tarvine {
 namespace {
@@ -66,8 +68,13 @@ std::string TerminalRenderer::Render(const Console& console) {
 
 void TerminalRenderer::Invalidate() { *this = TerminalRenderer(terminal_rows_); }
 
-std::string TerminalRenderer::Restore(int row) {
-  return Csi("0m") + Csi("?25h") + Csi(std::to_string(row) + ";1H") + "\r\n";
+Text<24> TerminalRenderer::Restore(const Console& console) {
+  Text<24> bytes = "\x1b[0m\x1b[?25h\x1b[";
+  bytes.Append(IntegerToText(std::max(console.cursor_row(), LastUsedRow(console))));
+  bytes.Append(";1H\r\n");
+  // The colours, the cursor's place and whether it shows are the user's now.
+  Invalidate();
+  return bytes;
 }
 
 std::string TerminalRenderer::ClearForText() {

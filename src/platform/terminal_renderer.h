@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
 #include "platform/console.h"
 
 namespace tarvine {
@@ -37,10 +38,15 @@ class TerminalRenderer {
   // whole console.
   void Invalidate();
 
-  // The bytes that leave the terminal usable after the last frame: default
-  // colours, cursor shown, and the cursor at column 1 of the row below
-  // `row`, so a shell prompt starts under the screen.
-  static std::string Restore(int row);
+  // The bytes that give the terminal back after the last frame: default
+  // colours, cursor shown, and the cursor at column 1 of the row below the
+  // screen, so a shell prompt starts under it. That row is the lower of the
+  // console's cursor and its last row that is not blank: every end leaves
+  // the cursor on the screen's last row (or below it, where the prompt then
+  // goes), but mid-run, as at a suspend, the cursor stands at a count
+  // inside the screen. What is drawn after is drawn whole. Nothing is
+  // allocated, so the bytes can be sent while a failed allocation unwinds.
+  Text<24> Restore(const Console& console);
 
   // Default colours, cursor shown, and the terminal cleared, for plain text
   // to follow.

@@ -124,8 +124,27 @@ TEST(TerminalRendererTest, DrawsNoRowBelowTheTerminal) {
             renderer.Render(console));
 }
 
-TEST(TerminalRendererTest, RestoreLeavesTheShellPromptBelowTheGivenRow) {
-  EXPECT_EQ("\x1b[0m\x1b[?25h\x1b[24;1H\r\n", TerminalRenderer::Restore(24));
+TEST(TerminalRendererTest, RestoreLeavesTheShellPromptBelowTheScreen) {
+  struct Case {
+    std::string_view name;
+    int cursor_row;
+    int last_text_row;
+    std::string_view restore;
+  };
+  const Case cases[] = {
+      {"an end: the cursor on the screen's last row", 9, 9, "\x1b[0m\x1b[?25h\x1b[9;1H\r\n"},
+      {"an end on the terminal's last row", 24, 24, "\x1b[0m\x1b[?25h\x1b[24;1H\r\n"},
+      {"the cursor below the screen", 12, 9, "\x1b[0m\x1b[?25h\x1b[12;1H\r\n"},
+      {"mid-run: the cursor at a count inside the screen", 4, 9, "\x1b[0m\x1b[?25h\x1b[9;1H\r\n"},
+  };
+  for (const Case& c : cases) {
+    Console console;
+    console.GoTo(18, c.last_text_row);
+    console.Write("END");
+    console.GoTo(46, c.cursor_row);
+    TerminalRenderer renderer(24);
+    EXPECT_EQ(c.restore, renderer.Restore(console).view()) << "case " << c.name;
+  }
 }
 
 // Bytes the renderer did not send: the terminal's echo of a key, another
@@ -143,6 +162,11 @@ TEST(TerminalRendererTest, DrawsTheWholeConsoleWhereItCannotKnowWhatTheTerminalS
        [](TerminalRenderer& renderer, const Console& console, TerminalModel& terminal) {
          terminal.Feed(renderer.Render(console));
          renderer.Invalidate();
+       }},
+      {"after giving the terminal back",
+       [](TerminalRenderer& renderer, const Console& console, TerminalModel& terminal) {
+         terminal.Feed(renderer.Render(console));
+         terminal.Feed(renderer.Restore(console));
        }},
   };
   for (const Case& c : cases) {
