@@ -39,6 +39,21 @@ void TakeOverConsole(Program& p) {
   Halt(p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused);
 }
 
+// How the run ended, with the screen it leaves.
+RunResult RunToEnd(Program& p) {
+  try {
+    Run(p);
+  } catch (const ProgramEnd& end) {
+    // Only a search or a rename ends the run by a signal or an unreadable
+    // directory, and only while the progress screen stands.
+    if (end.result.signal != 0 ||
+        end.result.exit_code == static_cast<int>(ExitCode::kDirectoryUnreadable)) {
+      LeaveProgressScreen(p);
+    }
+    return end.result;
+  }
+}
+
 }  // namespace
 
 RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform,
@@ -48,17 +63,15 @@ RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platfo
   const auto program = std::make_unique<Program>(platform, arguments);
   RunResult result;
   try {
-    Run(*program);
-  } catch (const ProgramEnd& end) {
-    result = end.result;
-    // Only a search or a rename ends the run by a signal or an unreadable
-    // directory, and only while the progress screen stands.
-    if (result.signal != 0 ||
-        result.exit_code == static_cast<int>(ExitCode::kDirectoryUnreadable)) {
-      LeaveProgressScreen(*program);
-    }
+    result = RunToEnd(*program);
+    if (inspect) inspect(*program, result);
+  } catch (...) {
+    // Anything else (an allocation that failed) still ends the run on the
+    // platform before it goes on: with no handler above, nothing unwinds to
+    // the destructors that would otherwise give the terminal back.
+    platform.EndRun();
+    throw;
   }
-  if (inspect) inspect(*program, result);
   platform.EndRun();
   return result;
 }

@@ -20,7 +20,8 @@ using RunInspector = std::function<void(Program&, const RunResult&)>;
 
 // Runs the program once from fresh state on `platform`, with `arguments` as
 // its command line, and tells how the run ended. The platform's EndRun has
-// been called by the time it returns.
+// been called by the time it returns, or an exception other than the
+// run's own end leaves it.
 RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform,
                      const RunInspector& inspect = {});
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "testing/fake_platform.h"
 #include "testing/screen_text.h"
 
@@ -145,6 +147,24 @@ TEST(DriverTest, TheRenamesAreHandedOnOnceEveryNewNameIsAcceptedAndBeforeTheFirs
     EXPECT_EQ(first_rename - log.begin(), platform.file_calls_before_renames())
         << "case " << c.name;
   }
+}
+
+// A platform that fails to take the renames as a full memory would.
+class OutOfMemoryPlatform : public FakePlatform {
+ public:
+  using FakePlatform::FakePlatform;
+  void BeforeRenames(const std::vector<AcceptedRename>&) override { throw std::bad_alloc(); }
+};
+
+TEST(DriverTest, AnExceptionThatEndsTheRunStillEndsItOnThePlatformOnce) {
+  OutOfMemoryPlatform in_the_run({"A.TXT"});
+  EXPECT_THROW(in_the_run.Run({"*.TXT", "X", "FRONT"}), std::bad_alloc);
+  EXPECT_EQ(1, in_the_run.end_runs());
+
+  FakePlatform in_the_inspector({"A.TXT"});
+  const auto fail = [](Program&, const RunResult&) { throw std::bad_alloc(); };
+  EXPECT_THROW(RunProgram({"*.TXT", "X", "FRONT"}, in_the_inspector, fail), std::bad_alloc);
+  EXPECT_EQ(1, in_the_inspector.end_runs());
 }
 
 }  // namespace
