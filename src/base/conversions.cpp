@@ -6,7 +6,10 @@
 // rounding of them.
 #include "base/conversions.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -89,10 +92,12 @@ std::optional<double> ParseRealNumber(std::string_view text) {
   std::string canonical = "0";
   canonical.append(whole).append(".").append(fraction).append("0e");
   canonical.append(std::to_string(exponent));
-  double magnitude = 0;
-  const auto [end, error] =
-      std::from_chars(canonical.data(), canonical.data() + canonical.size(), magnitude);
-  if (error == std::errc::result_out_of_range) {
+  // strtod rounds to nearest like from_chars, which would bring in libm,
+  // loaded at every start only to save and restore the rounding mode. The
+  // program never sets a locale, so the full stop is the decimal point.
+  errno = 0;
+  const double magnitude = std::strtod(canonical.c_str(), nullptr);
+  if (errno == ERANGE) {
     // Both ends give 0: beyond the largest real is no number, below the
     // smallest is zero.
     return 0.0;
@@ -154,11 +159,11 @@ LongText RealToText(double value) {
   if (!(value >= 0.5)) return "0";  // truncating can only lower it
 
   // From 0.5 on a double has at most 53 binary fraction digits, so 60
-  // decimal ones hold its exact expansion.
+  // decimal ones hold its exact expansion, which glibc's printf writes (a
+  // to_chars of a set precision would bring in libm, as strtod above).
   std::array<char, 128> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::fixed, 60);
-  const std::string_view exact(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  const int length = std::snprintf(buffer.data(), buffer.size(), "%.60f", value);
+  const std::string_view exact(buffer.data(), static_cast<std::size_t>(length));
   const std::size_t point = exact.find('.');
   std::string whole(exact.substr(0, point));
   std::string fraction(exact.substr(point + 1));
