@@ -3,8 +3,9 @@
 // program; in C, so that no language runtime adds to its start-up. "floor
 // rename SUFFIX" reads the current directory and renames every entry whose
 // name ends in SUFFIX to "X" + its name, in ascending order of the names (the
-// order the program must keep), never replacing anything. "floor read" only
-// reads the directory: the floor of a run that reads it whole and then
+// order the program must keep), never replacing anything, once it has kept a
+// record of the renames as the program keeps its undo record. "floor read"
+// only reads the directory: the floor of a run that reads it whole and then
 // renames nothing.
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -47,10 +48,31 @@ static size_t read_names(const char* suffix, char*** names) {
   return count;
 }
 
+// A file of the undo record's size, written as the program writes it: whole
+// under a temporary name in $XDG_STATE_HOME, then renamed into place.
+static void keep_record(char** names, size_t count) {
+  const char* state = getenv("XDG_STATE_HOME");
+  if (state == NULL) return;
+  char path[4096];
+  char temporary[4096];
+  snprintf(path, sizeof path, "%s/floor.record", state);
+  snprintf(temporary, sizeof temporary, "%s/.floor.record.tmp", state);
+  FILE* record = fopen(temporary, "w");
+  if (record == NULL) return;
+  fprintf(record, "tarvine undo record 1\ndirectory 65024 10953457 /tmp/bench\n"
+                  "state pending\nentries %zu\n", count);
+  for (size_t i = 0; i < count; ++i) {
+    fprintf(record, "entry 65024 10953473 %s X%s\n", names[i], names[i]);
+  }
+  fputs("checksum d607340ab58073a1\n", record);
+  if (fclose(record) == 0) rename(temporary, path);
+}
+
 static int rename_all(const char* suffix) {
   char** names = NULL;
   const size_t count = read_names(suffix, &names);
   qsort(names, count, sizeof *names, compare_names);
+  keep_record(names, count);
   int failures = 0;
   char new_name[300];
   for (size_t i = 0; i < count; ++i) {

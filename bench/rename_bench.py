@@ -160,6 +160,11 @@ def main():
     timer = os.path.abspath(args.timer)
 
     roots = {"ext4": tempfile.mkdtemp(prefix="tarvine-bench-", dir=args.root)}
+    # Both keep their records of the renames in the user's state folder's
+    # place, on the ext4 side: the program its undo records, the floor a file
+    # of the same size.
+    os.environ["XDG_STATE_HOME"] = tempfile.mkdtemp(prefix="tarvine-bench-state-",
+                                                    dir=args.root)
     if os.path.isdir(TMPFS):
         roots["tmpfs"] = tempfile.mkdtemp(prefix="tarvine-bench-", dir=TMPFS)
     plain, tmux = PlainRunner(timer), None
