@@ -3,7 +3,9 @@
 
 namespace tarvine {
 
-void Halt(ExitCode code) { throw ProgramEnd{RunResult{static_cast<int>(code), 0}}; }
+void Halt(ExitCode code, FaultyField fault) {
+  throw ProgramEnd{RunResult{static_cast<int>(code), 0, fault}};
+}
 
 void HaltBySignal(int signal) { throw ProgramEnd{RunResult{0, signal}}; }
 

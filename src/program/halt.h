@@ -21,18 +21,30 @@ enum class ExitCode : int {
   kDirectoryUnreadable = 6,
 };
 
+// What stopped a run on the help screen, which shows it blinking: a field
+// of the command line, or what the scan found. The command says it again in
+// words, so each end is told apart by this and the run's state.
+enum class FaultyField {
+  kNone,          // no one field: the mode is missing or wrong, or a name too long
+  kNumber,        // INSERT's position or NEW's start number, missing or out of range
+  kPath,          // the mask names a drive or a directory
+  kMaskNotFound,  // nothing matches the mask
+  kTooManyNames,  // more matches than the name table holds
+};
+
 // How a run ended: an exit code, or a signal that the process must die of
 // once the terminal has been restored.
 struct RunResult {
   int exit_code = 0;
   int signal = 0;
+  FaultyField fault = FaultyField::kNone;
 };
 
 struct ProgramEnd {
   RunResult result;
 };
 
-[[noreturn]] void Halt(ExitCode code);
+[[noreturn]] void Halt(ExitCode code, FaultyField fault = FaultyField::kNone);
 [[noreturn]] void HaltBySignal(int signal);
 
 }  // namespace tarvine

@@ -74,7 +74,7 @@ void ShowOptionsAndExit(Program& p, FaultyField fault, int options_row, int bann
 
   RestoreConsole(p);
   p.console.GoTo(1, banner_row + 3);
-  Halt(code);
+  Halt(code, fault);
 }
 
 }  // namespace tarvine

@@ -10,19 +10,10 @@
 
 namespace tarvine {
 
-// The field of the command line that stopped the run, which the summary
-// shows blinking.
-enum class FaultyField {
-  kNone,          // no one field: the mode is missing or wrong, or a name too long
-  kNumber,        // INSERT's position or NEW's start number, missing or out of range
-  kPath,          // the mask names a drive or a directory
-  kMaskNotFound,  // nothing matches the mask
-  kTooManyNames,  // more matches than the name table holds
-};
-
 // Writes the summary on `options_row`, with `fault` blinking, and the
 // banner from `banner_row`, which moves down one row for the warning line
-// and one for `extra_gap`, then ends the run with `code`. Never returns.
+// and one for `extra_gap`, then ends the run with `code` and `fault`. Never
+// returns.
 [[noreturn]] void ShowOptionsAndExit(Program& p, FaultyField fault, int options_row, int banner_row,
                                      bool extra_gap, ExitCode code);
 
