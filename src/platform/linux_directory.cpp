@@ -58,6 +58,7 @@ DosError LinuxDirectory::ReadFailed(int error) {
 
 int LinuxDirectory::OpenDirectory() {
   names_.Clear();
+  unlisted_names_ = 0;
   read_ = false;
   directory_.reset(calls_.opendir("."));
   return directory_ ? 0 : errno;
@@ -68,7 +69,10 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
   // readdir tells its end from an error only by errno.
   for (errno = 0; const dirent* entry = calls_.readdir(directory_.get()); errno = 0) {
     const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
-    if (!name) continue;
+    if (!name) {
+      if (entry->d_name[0] != '.') ++unlisted_names_;
+      continue;
+    }
     names_.Add(*name);
     if (mask_.Matches(*name)) {
       record.name = std::string_view(entry->d_name);

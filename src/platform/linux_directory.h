@@ -70,6 +70,10 @@ class LinuxDirectory : public DosFiles {
   // stays for the run: a rename is refused once a read has failed, as the
   // names could not all be checked.
   int read_error() const { return read_error_; }
+  // How many entries the last read of the directory passed over because
+  // their names are no 8.3 names, dotfiles aside: a mask that matches
+  // nothing may have missed them.
+  int unlisted_names() const { return unlisted_names_; }
 
  private:
   struct DirectoryCloser {
@@ -101,6 +105,7 @@ class LinuxDirectory : public DosFiles {
   bool read_ = false;                                // to its end
   int read_error_ = 0;
   int private_names_ = 0;  // made so far
+  int unlisted_names_ = 0;
   std::vector<std::string> notes_;
   DirectoryNames names_;
   DosMask mask_{""};

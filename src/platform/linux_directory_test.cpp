@@ -55,6 +55,21 @@ TEST_F(LinuxDirectoryTest, ListsOnlyValidNamesInTheKernelsOrder) {
   EXPECT_EQ(kernel_order, FindAll(files, "*"));  // README and SUBDIR, in the same order
 }
 
+TEST_F(LinuxDirectoryTest, CountsTheEntriesItPassesOverAsNo83NamesButNotDotfiles) {
+  for (const char* name : {"A.TXT", "IMG_20240501_101010.jpg", "with blank", "TWO.DOTS.X",
+                           "\xc3\xa9.TXT", ".profile", ".hidden-long-name"}) {
+    MakeFile(name);
+  }
+  LinuxDirectory files;
+  EXPECT_EQ(0, files.unlisted_names());
+  EXPECT_EQ(std::vector<std::string>{}, FindAll(files, "*.PNG"));
+  EXPECT_EQ(4, files.unlisted_names());
+  // A search afresh reads the directory afresh, and counts afresh.
+  MakeFile("another long name");
+  EXPECT_EQ(std::vector<std::string>{"A.TXT"}, FindAll(files, "*.TXT"));
+  EXPECT_EQ(5, files.unlisted_names());
+}
+
 TEST_F(LinuxDirectoryTest, MatchesWithoutRegardToCaseAndReportsTheStoredCase) {
   MakeFile("Mixed.Txt");
   LinuxDirectory files;
