@@ -40,12 +40,33 @@ std::string RenameArrow(const std::string& old_name, const std::string& new_name
   return GlyphsUtf8(old_name) + " -> " + GlyphsUtf8(new_name);
 }
 
-std::string RefusalLines(const std::vector<RenameRecord>& renames) {
+std::string RefusalLines(const std::vector<RenameRecord>& renames,
+                         const std::vector<int>& directory_errors) {
+  const auto for_directory = [&directory_errors](const RenameRecord& record) {
+    return record.refusal == Refusal::kSystem &&
+           std::find(directory_errors.begin(), directory_errors.end(), record.error) !=
+               directory_errors.end();
+  };
   std::string lines;
+  std::vector<int> told;  // the directory's errors with their line written
   for (const RenameRecord& record : renames) {
     if (record.renamed()) continue;
+    const std::string reason = GlyphsUtf8(RefusalReason(record));
+    if (for_directory(record)) {
+      if (std::find(told.begin(), told.end(), record.error) != told.end()) continue;
+      told.push_back(record.error);
+      const auto alike =
+          static_cast<std::size_t>(std::count_if(renames.begin(), renames.end(), [&](const auto& r) {
+            return for_directory(r) && r.error == record.error;
+          }));
+      // A single entry is better named than counted.
+      if (alike > 1) {
+        lines += "tarvine: not renamed: " + std::to_string(alike) + " entries: " + reason + "\n";
+        continue;
+      }
+    }
     lines += "tarvine: not renamed: " + RenameArrow(record.old_name, record.new_name) + ": " +
-             GlyphsUtf8(RefusalReason(record)) + "\n";
+             reason + "\n";
   }
   return lines;
 }

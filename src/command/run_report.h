@@ -19,8 +19,12 @@ namespace tarvine {
 std::string RenameArrow(const std::string& old_name, const std::string& new_name);
 
 // "tarvine: not renamed: OLD -> NEW: REASON" for each refused rename, in the
-// order they were asked for.
-std::string RefusalLines(const std::vector<RenameRecord>& renames);
+// order they were asked for. The system's refusals with an errno of
+// `directory_errors`, whose reason holds for the whole directory (a
+// read-only file system), are one line for the run where the first of them
+// stood, "tarvine: not renamed: N entries: REASON", once there are two.
+std::string RefusalLines(const std::vector<RenameRecord>& renames,
+                         const std::vector<int>& directory_errors = {});
 
 // A line per rename asked for ("OLD -> NEW", with "  not renamed: REASON"
 // when refused), then a closing line saying that nothing was renamed.

@@ -62,6 +62,52 @@ TEST(RunReportTest, RefusalLinesKeepTheOrderTheRenamesWereAskedForAndSkipTheRena
   EXPECT_EQ("", RefusalLines({Renamed("A.TXT", "XA.TXT")}));
 }
 
+TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
+  const RenameRecord read_only_a = Refused("A.TXT", "XA.TXT", Refusal::kSystem, EROFS);
+  const RenameRecord read_only_b = Refused("B.TXT", "XB.TXT", Refusal::kSystem, EROFS);
+  const RenameRecord denied_c = Refused("C.TXT", "XC.TXT", Refusal::kSystem, EACCES);
+  const RenameRecord denied_d = Refused("D.TXT", "XD.TXT", Refusal::kSystem, EACCES);
+  const RenameRecord taken = Refused("E.TXT", "XE.TXT", Refusal::kTaken, 0, "XE.TXT");
+  struct Case {
+    std::string name;
+    std::vector<RenameRecord> renames;
+    std::vector<int> directory_errors;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"every refusal alike, where the first stood",
+       {Renamed("Z.TXT", "XZ.TXT"), read_only_a, read_only_b},
+       {EROFS},
+       "tarvine: not renamed: 2 entries: read-only file system\n"},
+      {"an entry's own reason keeps its line, in order",
+       {taken, read_only_a, denied_c, read_only_b},
+       {EROFS},
+       "tarvine: not renamed: E.TXT -> XE.TXT: taken by XE.TXT\n"
+       "tarvine: not renamed: 2 entries: read-only file system\n"
+       "tarvine: not renamed: C.TXT -> XC.TXT: permission denied\n"},
+      {"each of the directory's reasons a line of its own",
+       {denied_c, read_only_a, denied_d, read_only_b},
+       {EROFS, EACCES},
+       "tarvine: not renamed: 2 entries: permission denied\n"
+       "tarvine: not renamed: 2 entries: read-only file system\n"},
+      {"a permission the entry lacks, the directory writable",
+       {denied_c, denied_d},
+       {EROFS},
+       "tarvine: not renamed: C.TXT -> XC.TXT: permission denied\n"
+       "tarvine: not renamed: D.TXT -> XD.TXT: permission denied\n"},
+      {"a single entry named",
+       {read_only_a},
+       {EROFS},
+       "tarvine: not renamed: A.TXT -> XA.TXT: read-only file system\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.lines, RefusalLines(c.renames, c.directory_errors)) << "case " << c.name;
+  }
+  const std::vector<RenameRecord> many(3000, read_only_a);
+  EXPECT_EQ("tarvine: not renamed: 3000 entries: read-only file system\n",
+            RefusalLines(many, {EROFS}));
+}
+
 TEST(RunReportTest, TheDryRunListsEveryEntryThenCountsThem) {
   struct Case {
     std::string name;

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Which refusals of a run's renames the directory itself decided, so that
+// they are told once for the run rather than once for each entry.
+#ifndef TARVINE_COMMAND_DIRECTORY_REFUSALS_H_
+#define TARVINE_COMMAND_DIRECTORY_REFUSALS_H_
+
+#include <vector>
+
+namespace tarvine {
+
+// The errnos with which every rename in the current directory fails alike,
+// as the directory stands once the run is over: EROFS always, as a rename
+// within one directory meets it only for the directory's own file system;
+// EACCES only when the user cannot write or search the directory, since a
+// directory entry that the user cannot write refuses its own rename with it
+// too.
+std::vector<int> DirectoryWideErrors();
+
+}  // namespace tarvine
+
+#endif  // TARVINE_COMMAND_DIRECTORY_REFUSALS_H_
