@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "command/directory_refusals.h"
+#include "command/end_reason.h"
 #include "command/keep_undo_record.h"
 #include "command/options.h"
 #include "command/run_report.h"
+#include "command/screen_terminal.h"
 #include "command/standard_output.h"
 #include "command/undo.h"
+#include "command/usage.h"
 #include "core/driver.h"
 #include "platform/cp437.h"
 #include "platform/linux_platform.h"
@@ -31,17 +35,18 @@ void ReportReadError(const LinuxPlatform& platform, int exit_code) {
 // Each refusal made, however the run ended, and each file the renames left
 // under a private name.
 void ReportWhatWasLeft(const LinuxPlatform& platform) {
-  std::fputs(RefusalLines(platform.directory().renames()).c_str(), stderr);
+  std::fputs(RefusalLines(platform.directory().renames(), DirectoryWideErrors()).c_str(), stderr);
   for (const std::string& note : platform.directory().notes()) {
     std::fprintf(stderr, "%s\n", GlyphsUtf8(note).c_str());
   }
 }
 
-// The list after the screen: for a dry run what would become of each entry,
-// with --verbose what became of each; empty for none.
+// The list after the screen: for --help the usage, for a dry run what would
+// become of each entry, with --verbose what became of each; empty for none.
 std::string ListAfterTheScreen(const Options& options, const LinuxPlatform& platform,
                                const std::vector<PlannedName>& plan, const RunResult& result) {
   const std::vector<RenameRecord>& renames = platform.directory().renames();
+  if (options.help) return Usage();
   if (options.dry_run) {
     return result.exit_code == ToInt(ExitCode::kNameTooLong) ? DryRunLines(plan)
                                                              : DryRunLines(renames);
@@ -69,19 +74,30 @@ RunResult Rename(const Options& options) {
       record_not_kept = KeepUndoRecord(renames);
     });
   }
-  const RunResult result = RunProgram(options.arguments, platform, plan_names);
+  // Why a run that renamed nothing ended, from the state it ended with.
+  std::string end_reason;
+  const RunInspector inspect = [&](Program& p, const RunResult& end) {
+    if (plan_names) plan_names(p, end);
+    if (!options.help) end_reason = EndReason(p, end, platform.directory().unlisted_names());
+  };
+  const RunResult result = RunProgram(options.arguments, platform, inspect);
+  if (!ErrorsLandOnTheScreen(platform.output_status())) std::fputs(end_reason.c_str(), stderr);
   ReportReadError(platform, result.exit_code);
   if (!options.dry_run) ReportWhatWasLeft(platform);
-  if (record_not_kept)
-    std::fprintf(stderr, "tarvine: no undo record kept: %s\n", record_not_kept->c_str());
+  if (record_not_kept) {
+    std::fprintf(stderr, "tarvine: no undo record kept: %s
+", record_not_kept->c_str());
+  }
   const int list_error = WriteOut(ListAfterTheScreen(options, platform, plan, result));
   if (result.signal != 0) return {0, result.signal};
   // A signal that cut the last screen short ends the process as it would
   // have ended the run.
   const OutputStatus& output = platform.output_status();
   if (output.cut_by_signal != 0) return {0, output.cut_by_signal};
-  if (output.error != 0) return {ExitCodeAfterOutput(result.exit_code, output.error, "the screen")};
-  return {ExitCodeAfterOutput(result.exit_code, list_error, "the list")};
+  // The help screen that --help asks for is no fault.
+  const int exit_code = options.help ? ToInt(ExitCode::kAllRenamed) : result.exit_code;
+  if (output.error != 0) return {ExitCodeAfterOutput(exit_code, output.error, "the screen")};
+  return {ExitCodeAfterOutput(exit_code, list_error, options.help ? "the usage" : "the list")};
 }
 
 RunResult TakeBack(bool dry_run) {
@@ -119,8 +135,7 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
     }
     return TakeBack(options.dry_run);
   }
-  const RunResult result = Rename(options);
-  return options.help ? RunResult{ToInt(ExitCode::kAllRenamed), result.signal} : result;
+  return Rename(options);
 }
 
 }  // namespace tarvine

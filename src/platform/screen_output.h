@@ -17,6 +17,9 @@ namespace tarvine {
 struct OutputStatus {
   int error = 0;          // the errno of a write that failed, EPIPE aside
   int cut_by_signal = 0;  // the stop signal that cut the output short
+  // The final screen was drawn on the terminal, rather than written as text:
+  // a line below it may scroll its first row away.
+  bool shown_live = false;
 };
 
 class ScreenOutput {
@@ -40,6 +43,7 @@ class ScreenOutput {
   // Called before the last write: a run that a signal ends gives its last
   // screen a moment only, in case the output is held.
   void PrepareLastWrite();
+  void set_shown_live(bool live) { status_.shown_live = live; }
   int fd() const { return fd_; }
 
  private:
