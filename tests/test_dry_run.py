@@ -65,7 +65,9 @@ class DryRunTest(DirectoryTestCase):
                 dry = self.run_plain(*words, "--dry-run", directory=dry_copy)
                 real = self.run_plain(*words, directory=real_copy)
                 self.assertEqual(untouched, fingerprint(dry_copy))
-                self.assertEqual("", dry.stderr if real.returncode != 2 else "")
+                # A dry run tells why the run ends as the real one does, and
+                # leaves refusals to its list.
+                self.assertEqual("" if real.returncode == 1 else real.stderr, dry.stderr)
                 self.assertDryRunPredicts(dry, real, before, identities(real_copy), name)
 
     def test_a_dry_run_lists_each_entry_and_the_real_run_explains_its_refusal(self):
@@ -138,8 +140,11 @@ class DryRunTest(DirectoryTestCase):
             with self.subTest(words=words):
                 self.make_files("A.TXT")
                 result = self.run_plain(*words)
-                self.assertEqual((code, stdout, stderr),
-                                 (result.returncode, result.stdout, result.stderr))
+                output = result.stdout
+                if stdout == help_screen:  # the usage that follows is tested with the pipe
+                    self.assertIn("nothing went wrong", output[len(help_screen):])
+                    output = output[:len(help_screen)]
+                self.assertEqual((code, stdout, stderr), (result.returncode, output, result.stderr))
                 self.assertEqual(["A.TXT"], self.listing())
 
         # Other extra words stay ignored, and the fourth word of INSERT may
@@ -175,8 +180,7 @@ class DryRunTest(DirectoryTestCase):
 
         self.assertEqual(("1\n", "1\n"), (output("dry-status"), output("real-status")))
         self.assertIn("A.TXT -> XA.TXT  not renamed: read-only file system\n", output("dry"))
-        self.assertEqual("tarvine: not renamed: A.TXT -> XA.TXT: read-only file system\n"
-                         "tarvine: not renamed: B.TXT -> XB.TXT: read-only file system\n",
+        self.assertEqual("tarvine: not renamed: 2 entries: read-only file system\n",
                          output("refusals"))
         self.assertEqual(["A.TXT", "B.TXT"], self.listing())
 

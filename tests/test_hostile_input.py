@@ -12,6 +12,12 @@ import unittest
 from tarvine_e2e import (BINARY, DirectoryTestCase, identities, plain_environment,
                          snapshot)
 
+# Every form of line the program writes on standard error for these runs.
+END_REASON = (r"^tarvine: (not renamed: |unknown option: |no entry matches |more than 3000 entries "
+              r"match |a mask, a text and a mode are needed$|.+ has a path: |.+ is not a mode: |"
+              r".+ is no (insert position|start number): |(INSERT|NEW) needs |"
+              r".+ would become .+, a base name of \d+ characters \(at most 8\); nothing was "
+              r"renamed$)")
 UNSEEN = ["NEW\nLINE.TXT", "A B.TXT", "\u00e9.TXT", "x" * 255, ".profile", "TWO.DOTS.X",
           "TRAIL.", "long-name.text"]
 
@@ -63,9 +69,10 @@ class HostileInputTest(DirectoryTestCase):
                                 env=plain_environment(), timeout=120)
         context = repr(words)[:80]
         self.assertIn(result.returncode, range(5), context)
-        # Standard error only explains refusals or a word taken for an option.
+        # Standard error only explains refusals, a word taken for an option,
+        # or why the run renamed nothing.
         for line in result.stderr.decode().split("\n")[:-1]:
-            self.assertRegex(line, r"^tarvine: (not renamed: |unknown option: )", context)
+            self.assertRegex(line, END_REASON, context)
         # Nothing a user gave can reach the terminal as a control sequence.
         for output in (result.stdout, result.stderr):
             self.assertFalse(any(byte < 32 and byte != 10 for byte in output), context)

@@ -72,7 +72,9 @@ class TerminalTest(DirectoryTestCase):
             with self.subTest(width=width, height=height, term=term):
                 run = self.start(env={"TERM": term}, width=width, height=height)
                 self.assertEqual(2, run.wait())
-                self.assertEqual((NO_PARAMETERS_SCREEN + ["END"])[-height:],
+                # A transcript is no live screen: standard error says why.
+                self.assertEqual((NO_PARAMETERS_SCREEN +
+                                  ["tarvine: a mask, a text and a mode are needed", "END"])[-height:],
                                  strip_trailing(run.rows()))
                 for row in run.screen()[:height]:
                     self.assertTrue(all(cell.foreground is None and not cell.blink
