@@ -86,6 +86,67 @@ class PipeTest(DirectoryTestCase):
                                  (result.returncode, result.stderr))
                 self.assertEqual(before, self.listing())
 
+    def test_every_end_that_renames_nothing_says_why_after_the_screen(self):
+        phone = [f"IMG_20240501_1010{i:02}.jpg" for i in range(142)]
+        cases = [  # entries, command line, exit code, standard error
+            ([], [], 2, "a mask, a text and a mode are needed"),
+            (["A.TXT"], ["*.TXT", "X"], 2, "a mask, a text and a mode are needed"),
+            (["A.TXT"], ["*.txt", "x", "sideways"], 2,
+             "SIDEWAYS is not a mode: FRONT, INSERT, END or NEW"),
+            (["A.TXT"], ["../*.txt", "X", "FRONT"], 2,
+             "../*.TXT has a path: only the current directory is renamed"),
+            (["A.TXT"], ["*.TXT", "X", "INSERT"], 2, "INSERT needs an insert position: 1 to 8"),
+            (["A.TXT"], ["*.TXT", "X", "INSERT", "12"], 2, "12 is no insert position: 1 to 8"),
+            (["A.TXT"], ["*.TXT", "AN-", "NEW"], 2, "NEW needs a start number: 0 or more"),
+            (["A.TXT"], ["*.TXT", "AN-", "NEW", "-5"], 2, "-5 is no start number: 0 or more"),
+            (["A.TXT"], ["*.TXT", "X", "\x7f\u00e9"], 2,
+             "\u2302\u251c\u2310 is not a mode: FRONT, INSERT, END or NEW"),
+            (["A.TXT", ".profile"], ["*.png", "X", "FRONT"], 3, "no entry matches *.PNG"),
+            (["A.TXT", ".profile", "long-name.text"], ["*.PNG", "X", "FRONT"], 3,
+             "no entry matches *.PNG; 1 entry has a name that is not an 8.3 name and is never "
+             "renamed"),
+            (phone + [".thumbnails"], ["*.JPG", "X", "FRONT"], 3,
+             "no entry matches *.JPG; 142 entries have names that are not 8.3 names and are "
+             "never renamed"),
+            ([f"F{i}.JPG" for i in range(3001)], ["*.JPG", "X", "FRONT"], 3,
+             "more than 3000 entries match *.JPG; nothing was renamed (at most 3000 in one run)"),
+            (["A.TXT", "LETTERS.TXT", "MEMORAND.TXT"], ["*.TXT", "AN-", "FRONT"], 4,
+             "LETTERS.TXT would become AN-LETTERS.TXT, a base name of 10 characters (at most "
+             "8); nothing was renamed"),
+        ]
+        for entries, words, code, line in cases:
+            with self.subTest(words=words):
+                directory = self.new_directory()
+                self.make_files(*entries, directory=directory)
+                before = self.listing(directory)
+                result = self.run_plain(*words, directory=directory)
+                self.assertEqual((code, f"tarvine: {line}\n"),
+                                 (result.returncode, result.stderr))
+                self.assertIn("Tarvine", result.stdout)  # the screen came first, as it was
+                self.assertEqual(before, self.listing(directory))
+
+    def test_help_shows_its_screen_then_a_usage_that_is_no_fault(self):
+        result = self.run_plain("--help")
+        self.assertEqual((0, ""), (result.returncode, result.stderr))
+        screen = "\n".join(NO_PARAMETERS_SCREEN) + "\n"
+        self.assertEqual(screen, result.stdout[:len(screen)])
+        usage = result.stdout[len(screen):].split("\n")
+        self.assertEqual("", usage.pop())
+        self.assertEqual("This is the help screen; nothing went wrong.", usage[0])
+        self.assertTrue(usage[2].startswith("Usage: tarvine MASK TEXT "), usage[2])
+        for option in ("--dry-run", "--help", "--undo", "--verbose", "--version"):
+            self.assertEqual(1, sum(line.lstrip().startswith(option + " ") for line in usage),
+                             option)
+        self.assertTrue(any("EXIT STATUS" in line for line in usage))
+        self.assertTrue(any("man tarvine" in line for line in usage))
+        self.assertTrue(all(len(line) < 80 for line in usage))
+
+        full = subprocess.run(["sh", "-c", 'exec "$@" >/dev/full', "sh", BINARY, "--help"],
+                              capture_output=True, text=True, env=plain_environment(),
+                              timeout=60)
+        self.assertEqual(5, full.returncode)
+        self.assertIn("tarvine: cannot write ", full.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
