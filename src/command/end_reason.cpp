@@ -69,8 +69,8 @@ std::string NameTooLong(const Program& p) {
     return planned.base_length > kMaxBaseLength;
   });
   if (entry == plan.end()) return "";
-  return Word(entry->old_name) + " would become " + Word(entry->new_name) +
-         ", a base name of " + std::to_string(entry->base_length) + " characters (at most " +
+  return Word(entry->old_name) + " would become " + Word(entry->new_name) + ", a base name of " +
+         std::to_string(entry->base_length) + " characters (at most " +
          std::to_string(kMaxBaseLength) + "); nothing was renamed";
 }
 

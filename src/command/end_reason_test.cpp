@@ -77,9 +77,13 @@ TEST(EndReasonTest, NothingToRenameNamesTheMaskAndTheNamesItCannotSee) {
   const Case cases[] = {
       {"no match", {"*.png", "X", "FRONT"}, 0, "no entry matches *.PNG"},
       {"a mask the search refuses", {"*.P.NG", "X", "FRONT"}, 0, "no entry matches *.P.NG"},
-      {"one long name", {"*.JPG", "X", "FRONT"}, 1,
+      {"one long name",
+       {"*.JPG", "X", "FRONT"},
+       1,
        "no entry matches *.JPG; 1 entry has a name that is not an 8.3 name and is never renamed"},
-      {"many long names", {"*.JPG", "X", "FRONT"}, 142,
+      {"many long names",
+       {"*.JPG", "X", "FRONT"},
+       142,
        "no entry matches *.JPG; 142 entries have names that are not 8.3 names and are never "
        "renamed"},
   };
@@ -116,7 +120,9 @@ TEST(EndReasonTest, ANameTooLongNamesTheFirstSuchEntryAsTheScreenDoes) {
        {"ABCDEFGH", "AB", "ABCDEF"},
        {"*", "XYZ", "END"},
        "ABCDEF would become ABCDEFXYZ, a base name of 9 characters (at most 8)"},
-      {"a glyph in the text", {"ABCDEFG.TXT"}, {"*.TXT", "\x7f\x7f", "END"},
+      {"a glyph in the text",
+       {"ABCDEFG.TXT"},
+       {"*.TXT", "\x7f\x7f", "END"},
        "ABCDEFG.TXT would become ABCDEFG\u2302\u2302.TXT, a base name of 9 characters (at most "
        "8)"},
   };

@@ -85,8 +85,7 @@ RunResult Rename(const Options& options) {
   ReportReadError(platform, result.exit_code);
   if (!options.dry_run) ReportWhatWasLeft(platform);
   if (record_not_kept) {
-    std::fprintf(stderr, "tarvine: no undo record kept: %s
-", record_not_kept->c_str());
+    std::fprintf(stderr, "tarvine: no undo record kept: %s\n", record_not_kept->c_str());
   }
   const int list_error = WriteOut(ListAfterTheScreen(options, platform, plan, result));
   if (result.signal != 0) return {0, result.signal};

@@ -55,10 +55,9 @@ std::string RefusalLines(const std::vector<RenameRecord>& renames,
     if (for_directory(record)) {
       if (std::find(told.begin(), told.end(), record.error) != told.end()) continue;
       told.push_back(record.error);
-      const auto alike =
-          static_cast<std::size_t>(std::count_if(renames.begin(), renames.end(), [&](const auto& r) {
-            return for_directory(r) && r.error == record.error;
-          }));
+      const auto alike = static_cast<std::size_t>(std::count_if(
+          renames.begin(), renames.end(),
+          [&](const auto& r) { return for_directory(r) && r.error == record.error; }));
       // A single entry is better named than counted.
       if (alike > 1) {
         lines += "tarvine: not renamed: " + std::to_string(alike) + " entries: " + reason + "\n";
