@@ -6,6 +6,7 @@ whose screen, colours, cursor and exit status are read back."""
 import atexit
 import hashlib
 import os
+import pwd
 import re
 import select
 import shutil
@@ -392,6 +393,17 @@ class FrontRunTestCase(DirectoryTestCase):
 # instrumented and replaces nothing the runtime intercepts.
 SANITIZER_EXIT = "exitcode=86"
 ASAN_OPTIONS = f"verify_asan_link_order=0:{SANITIZER_EXIT}"
+
+
+def run_as_nobody(*command, cwd):
+    """`command` run in `cwd` by a user without rights to it, who has a state
+    folder of their own for the run's undo record."""
+    with tempfile.TemporaryDirectory(prefix="tarvine-nobody-") as state:
+        nobody = pwd.getpwnam("nobody")
+        os.chown(state, nobody.pw_uid, nobody.pw_gid)
+        return subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                               *command], cwd=cwd, capture_output=True, text=True,
+                              env=plain_environment({"XDG_STATE_HOME": state}), timeout=60)
 
 
 def plain_environment(extra=None):

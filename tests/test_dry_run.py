@@ -5,25 +5,13 @@ entry's fate and on the exit code, and the dry run's copy must be exactly
 as it was. Refused renames are explained on standard error."""
 
 import os
-import pwd
 import subprocess
 import tempfile
 import unittest
 
 from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, SANITIZER_EXIT, DirectoryTestCase,
                          fingerprint, identities, plain_environment, require_private_mounts,
-                         require_tools)
-
-
-def run_as_nobody(*command, cwd):
-    """`command` run in `cwd` by a user without rights to it, who has a state
-    folder of their own for the run's undo record."""
-    with tempfile.TemporaryDirectory(prefix="tarvine-nobody-") as state:
-        nobody = pwd.getpwnam("nobody")
-        os.chown(state, nobody.pw_uid, nobody.pw_gid)
-        return subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                               *command], cwd=cwd, capture_output=True, text=True,
-                              env=plain_environment({"XDG_STATE_HOME": state}), timeout=60)
+                         require_tools, run_as_nobody)
 
 
 class DryRunTest(DirectoryTestCase):

@@ -12,7 +12,7 @@ import termios
 import unittest
 
 from tarvine_e2e import (BINARY, HELP_PAGE, DirectoryTestCase, plain_environment,
-                         require_private_mounts, require_tools)
+                         require_private_mounts, require_tools, run_as_nobody)
 
 NOT_A_MODE = "tarvine: SIDEWAYS is not a mode: FRONT, INSERT, END or NEW\n"
 # The help screen's title as a live screen draws it, word by word.
@@ -131,12 +131,9 @@ class EndReasonTest(DirectoryTestCase):
     @unittest.skipUnless(os.geteuid() == 0, "needs root to run as a user without rights")
     def test_a_directory_the_user_cannot_write_is_one_line_but_an_entrys_own_refusal_is_not(self):
         require_tools(self, "setpriv")
-        as_nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", BINARY]
         self.make_files("A.TXT", "B.TXT", "C.TXT")
         os.chmod(self.directory, 0o755)
-        result = subprocess.run([*as_nobody, "*.TXT", "X", "FRONT"], cwd=self.directory,
-                                capture_output=True, text=True, env=plain_environment(),
-                                timeout=60)
+        result = run_as_nobody(BINARY, "*.TXT", "X", "FRONT", cwd=self.directory)
         self.assertEqual((1, "tarvine: not renamed: 3 entries: permission denied\n"),
                          (result.returncode, result.stderr))
 
@@ -147,9 +144,7 @@ class EndReasonTest(DirectoryTestCase):
         self.make_files("A.TXT", "B.TXT", directory=directory)
         subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                         "touch", "C.TXT"], cwd=directory, check=True, timeout=60)
-        result = subprocess.run([*as_nobody, "*.TXT", "X", "FRONT"], cwd=directory,
-                                capture_output=True, text=True, env=plain_environment(),
-                                timeout=60)
+        result = run_as_nobody(BINARY, "*.TXT", "X", "FRONT", cwd=directory)
         self.assertEqual((1, "tarvine: not renamed: A.TXT -> XA.TXT: permission denied\n"
                              "tarvine: not renamed: B.TXT -> XB.TXT: permission denied\n"),
                          (result.returncode, result.stderr))

@@ -14,7 +14,10 @@ TemporaryDirectoryTest::TemporaryDirectoryTest() {
   std::string pattern = (fs::temp_directory_path() / "tarvine-XXXXXX").string();
   root_ = mkdtemp(pattern.data());
   previous_ = fs::current_path();
-  fs::current_path(root_);
+  // One level down, so that what a test puts beside the directory (in "..")
+  // is its own too, whatever runs alongside.
+  fs::create_directory(root_ / "directory");
+  fs::current_path(root_ / "directory");
 }
 
 TemporaryDirectoryTest::~TemporaryDirectoryTest() {
