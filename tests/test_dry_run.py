@@ -6,7 +6,6 @@ as it was. Refused renames are explained on standard error."""
 
 import os
 import subprocess
-import tempfile
 import unittest
 
 from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, SANITIZER_EXIT, DirectoryTestCase,
