@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Ending the run. Halt is the one way out of the program's routines: it
-// unwinds to RunProgram, which shows the final screen and hands the result
-// to main, the only place that ends the process.
+// Ending the run. Halt, with an exit code, and HaltBySignal are the only ways
+// out of the program's routines: both throw a ProgramEnd that unwinds to
+// RunProgram, which shows the final screen and hands the result to main, the
+// only place that ends the process.
 #ifndef TARVINE_PROGRAM_HALT_H_
 #define TARVINE_PROGRAM_HALT_H_
 
