@@ -45,12 +45,6 @@ int RenameNoReplace(const char* from, const char* to) {
   return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
-int DryRename(const char* /*from*/, const char* /*to*/) {
-  // EROFS for a read-only file system, EACCES for a directory the user
-  // cannot write: what a rename in it would fail with.
-  return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS);
-}
-
 DosError LinuxDirectory::ReadFailed(int error) {
   if (read_error_ == 0) read_error_ = error;
   return DosErrorFromErrno(error);
@@ -146,7 +140,11 @@ void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& new_fiel
 }
 
 void LinuxDirectory::RenameWithoutReplacing(RenameRecord& record) {
-  if (calls_.rename_no_replace(record.old_name.c_str(), record.new_name.c_str()) == 0) return;
+  const int made = calls_.rename_no_replace(record.old_name.c_str(), record.new_name.c_str());
+  if (made >= 0) {
+    record.caution = static_cast<Caution>(made);
+    return;
+  }
   const int error = errno;
   if (LacksNoReplace(error)) return RenameByLink(record);
   RefuseForErrno(record, error);

@@ -23,6 +23,7 @@
 #include "platform/directory_names.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/dry_rename.h"
 #include "platform/rename_record.h"
 
 namespace tarvine {
@@ -31,16 +32,11 @@ namespace tarvine {
 // `to` exists; 0 or -1 with errno, like renameat2(2) with RENAME_NOREPLACE.
 int RenameNoReplace(const char* from, const char* to);
 
-// Renames nothing. Fails as a rename in the current directory would for the
-// reasons known without trying (a directory the user cannot write, a
-// read-only file system) and succeeds otherwise: with it the directory's own
-// rules decide the rest, so a dry run refuses what a real one would.
-int DryRename(const char* from, const char* to);
-
 // The system calls the directory's services are made of, each failing as
 // the system call does (-1 or a null pointer, with errno). Tests replace
 // them to fail as a file system would, or to let another program act
-// between two of them.
+// between two of them. A dry run's rename_no_replace is DryRename, whose
+// Caution above 0 is a rename made as far as it can tell.
 struct RenameCalls {
   int (*rename_no_replace)(const char* from, const char* to) = RenameNoReplace;
   // Without RENAME_NOREPLACE, a rename is made of these.

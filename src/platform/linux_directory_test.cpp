@@ -351,6 +351,43 @@ TEST_F(LinuxDirectoryTest, ADryRenameTouchesNothingAndKeepsTheIndexAsARenameWoul
   EXPECT_EQ("a", Content("A.TXT"));
 }
 
+// A dry rename that only trying could tell about counts as made, and keeps
+// its caution for the list; a refused one never carries one.
+int RenameOnFuse(const char* from, const char* to) {
+  if (std::string_view(from) == "B.TXT") return DryRename(from, to);  // B.TXT is gone
+  return static_cast<int>(Caution::kFuse);
+}
+
+TEST_F(LinuxDirectoryTest, ACautionedDryRenameCountsAsMadeAndKeepsItsCaution) {
+  for (const char* name : {"A.TXT", "B.TXT", "E.TXT"}) MakeFile(name);
+  const std::set<std::string> before = Listing();
+  LinuxDirectory files({.rename_no_replace = RenameOnFuse});
+  SearchRecord record;
+  ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
+  fs::rename("B.TXT", ".B.TXT");
+  const struct {
+    const char* old_name;
+    const char* new_name;
+    DosError code;
+    Caution caution;
+  } cases[] = {
+      {"A.TXT", "C.TXT", DosError::kNone, Caution::kFuse},
+      {"B.TXT", "D.TXT", DosError::kFileNotFound, Caution::kNone},
+      {"E.TXT", "A.TXT", DosError::kNone, Caution::kFuse},  // freed by the first
+      {"B.TXT", "c.txt", DosError::kAccessDenied, Caution::kNone},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.code, files.Rename(c.old_name, c.new_name)) << "case " << c.new_name;
+  }
+  ASSERT_EQ(std::size(cases), files.renames().size());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].caution, files.renames()[i].caution) << "case " << i;
+  }
+  EXPECT_EQ("taken by C.TXT", RefusalReason(files.renames()[3]));
+  fs::rename(".B.TXT", "B.TXT");
+  EXPECT_EQ(before, Listing());
+}
+
 // Another program saving over A.TXT as an editor does: a temporary file
 // renamed onto the name. Each save has a content of its own.
 int saves = 0;

@@ -56,4 +56,18 @@ std::string RefusalReason(const RenameRecord& record) {
   return "";
 }
 
+std::string CautionReason(Caution caution) {
+  switch (caution) {
+    case Caution::kNone:
+      return "";
+    case Caution::kFull:
+      return "the file system is full";
+    case Caution::kOverlayDirectory:
+      return "a directory of an overlay file system";
+    case Caution::kFuse:
+      return "on a FUSE file system";
+  }
+  return "";
+}
+
 }  // namespace tarvine

@@ -20,12 +20,22 @@ enum class Refusal : std::uint8_t {
   kSystem,            // the system refused it, for `error`
 };
 
+// Why a rename that a dry run judged possible may still be refused when it is
+// made: what only trying can tell.
+enum class Caution : std::uint8_t {
+  kNone,
+  kFull,              // the file system has (nearly) no room left for the user
+  kOverlayDirectory,  // a directory of an overlay, which may come from its lower layer
+  kFuse,              // a FUSE file system, whose support of renames is unknown
+};
+
 struct RenameRecord {
   std::string old_name;
   std::string new_name;
   Refusal refusal = Refusal::kNone;
-  int error = 0;       // the errno, for kSystem
-  std::string holder;  // the entry that holds the name, for kTaken
+  int error = 0;                     // the errno, for kSystem
+  std::string holder;                // the entry that holds the name, for kTaken
+  Caution caution = Caution::kNone;  // of a dry rename judged possible; never of a real one
 
   bool renamed() const { return refusal == Refusal::kNone; }
   // The code DOS gives for the same outcome.
@@ -34,6 +44,9 @@ struct RenameRecord {
 
 // Why a refused rename was refused, in plain words.
 std::string RefusalReason(const RenameRecord& record);
+
+// Why a rename may still be refused, in plain words; empty for kNone.
+std::string CautionReason(Caution caution);
 
 }  // namespace tarvine
 

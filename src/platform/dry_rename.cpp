@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "platform/dry_rename.h"
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/magic.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tarvine {
+namespace {
+
+constexpr unsigned kFields = STATX_TYPE | STATX_MODE | STATX_UID;
+
+// A rename that needs a new block for the directory's names can need one
+// for its index and one for its extent tree as well, and the file system
+// keeps blocks of its own below what it reports free: so few left may not
+// do.
+constexpr fsblkcnt_t kFewBlocks = 8;
+
+// Whether the file system reports `attribute` and the file has it.
+bool Has(const struct statx& status, std::uint64_t attribute) {
+  return (status.stx_attributes_mask & attribute) != 0 && (status.stx_attributes & attribute) != 0;
+}
+
+FileSystemKind KindOf(const struct statfs& file_system) {
+  switch (file_system.f_type) {
+    case OVERLAYFS_SUPER_MAGIC:
+      return FileSystemKind::kOverlay;
+    case FUSE_SUPER_MAGIC:
+      return FileSystemKind::kFuse;
+    default:
+      return FileSystemKind::kOther;
+  }
+}
+
+DirectoryFacts ReadDirectoryFacts() {
+  // Without search permission no name can be looked up in it, by the
+  // rename or by statx.
+  if (faccessat(AT_FDCWD, ".", X_OK, AT_EACCESS) != 0) return {.lookup_error = errno};
+  struct statx status {};
+  struct statfs file_system {};
+  if (statx(AT_FDCWD, ".", AT_NO_AUTOMOUNT, kFields, &status) != 0 ||
+      statfs(".", &file_system) != 0) {
+    return {.lookup_error = errno};
+  }
+  DirectoryFacts facts = DirectoryFromStatus(status, file_system);
+  // The kernel's own check, as the rename makes it: an immutable
+  // directory, the mode, ACLs, capabilities, security modules.
+  if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0) facts.write_error = errno;
+  return facts;
+}
+
+EntryFacts ReadEntryFacts(const char* name, const DirectoryFacts& directory) {
+  // The rename does not follow a link, but it meets what is mounted on the
+  // name, as statx does.
+  struct statx status {};
+  if (statx(AT_FDCWD, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kFields, &status) != 0) {
+    return {.lookup_error = errno};
+  }
+  return EntryFromStatus(status, directory);
+}
+
+Credentials CurrentCredentials() {
+  __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+  __user_cap_data_struct capabilities[_LINUX_CAPABILITY_U32S_3] = {};
+  const bool fowner =
+      syscall(SYS_capget, &header, capabilities) == 0 &&
+      (capabilities[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+  // The file system checks the fsuid, which follows the euid from exec on:
+  // the program never sets it apart.
+  return {.fsuid = geteuid(), .fowner = fowner};
+}
+
+}  // namespace
+
+bool StickyForbids(const DirectoryFacts& directory, uid_t entry_owner, const Credentials& user) {
+  return directory.sticky && entry_owner != user.fsuid && directory.owner != user.fsuid &&
+         !user.fowner;
+}
+
+int DryRefusal(const DirectoryFacts& directory, const EntryFacts& entry, const Credentials& user) {
+  if (directory.lookup_error != 0) return directory.lookup_error;
+  if (directory.read_only) return EROFS;
+  if (entry.lookup_error != 0) return entry.lookup_error;
+  if (directory.write_error != 0) return directory.write_error;
+  if (directory.append_only) return EPERM;
+  if (StickyForbids(directory, entry.owner, user) || entry.append_only || entry.immutable) {
+    return EPERM;
+  }
+  if (entry.mount_point) return EBUSY;
+  return 0;
+}
+
+Caution DryCaution(const DirectoryFacts& directory, const EntryFacts& entry) {
+  if (directory.full) return Caution::kFull;
+  // Without redirects, an overlay renames only a directory wholly of its
+  // upper layer, and nothing the user can see tells which that is.
+  if (directory.kind == FileSystemKind::kOverlay && entry.directory) {
+    return Caution::kOverlayDirectory;
+  }
+  if (directory.kind == FileSystemKind::kFuse) return Caution::kFuse;
+  return Caution::kNone;
+}
+
+DirectoryFacts DirectoryFromStatus(const struct statx& directory,
+                                   const struct statfs& file_system) {
+  return {.read_only = (file_system.f_flags & ST_RDONLY) != 0,
+          .append_only = Has(directory, STATX_ATTR_APPEND),
+          .sticky = (directory.stx_mode & S_ISVTX) != 0,
+          .owner = directory.stx_uid,
+          .device_major = directory.stx_dev_major,
+          .device_minor = directory.stx_dev_minor,
+          .kind = KindOf(file_system),
+          // A file system that counts no blocks at all (some FUSE ones)
+          // tells nothing of its room.
+          .full = file_system.f_blocks > 0 && file_system.f_bavail < kFewBlocks};
+}
+
+EntryFacts EntryFromStatus(const struct statx& entry, const DirectoryFacts& directory) {
+  // Only the mount-root attribute tells a bind mount from the same file
+  // system; a kernel without it leaves the device to tell the others.
+  const bool mount_point = (entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0
+                               ? (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0
+                               : entry.stx_dev_major != directory.device_major ||
+                                     entry.stx_dev_minor != directory.device_minor;
+  return {.owner = entry.stx_uid,
+          .directory = S_ISDIR(entry.stx_mode),
+          .immutable = Has(entry, STATX_ATTR_IMMUTABLE),
+          .append_only = Has(entry, STATX_ATTR_APPEND),
+          .mount_point = mount_point};
+}
+
+int DryRename(const char* from, const char* /*to*/) {
+  const DirectoryFacts directory = ReadDirectoryFacts();
+  const EntryFacts entry = ReadEntryFacts(from, directory);
+  if (const int error = DryRefusal(directory, entry, CurrentCredentials()); error != 0) {
+    errno = error;
+    return -1;
+  }
+  return static_cast<int>(DryCaution(directory, entry));
+}
+
+}  // namespace tarvine
