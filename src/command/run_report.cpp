@@ -14,8 +14,17 @@ std::string Counted(std::size_t renamed, std::size_t entries) {
          (entries == 1 ? " entry" : " entries");
 }
 
-std::string ClosingLine(std::size_t renamed, std::size_t entries) {
-  return Counted(renamed, entries) + " would be renamed; nothing was renamed (dry run).\n";
+// `cautioned` of the renamed may still be refused; with a full file system
+// every one of them may, so the line says why once for all.
+std::string ClosingLine(std::size_t renamed, std::size_t entries, std::size_t cautioned = 0,
+                        bool full = false) {
+  std::string caution;
+  if (cautioned > 0) {
+    caution = " (" + std::to_string(cautioned) + " may be refused" +
+              (full ? ": " + CautionReason(Caution::kFull) : "") + ")";
+  }
+  return Counted(renamed, entries) + " would be renamed" + caution +
+         "; nothing was renamed (dry run).\n";
 }
 
 // A line per rename asked for, in the order asked.
@@ -23,7 +32,11 @@ std::string EntryLines(const std::vector<RenameRecord>& renames) {
   std::string lines;
   for (const RenameRecord& record : renames) {
     lines += RenameArrow(record.old_name, record.new_name);
-    if (!record.renamed()) lines += "  not renamed: " + GlyphsUtf8(RefusalReason(record));
+    if (!record.renamed()) {
+      lines += "  not renamed: " + GlyphsUtf8(RefusalReason(record));
+    } else if (record.caution != Caution::kNone) {
+      lines += "  may be refused: " + CautionReason(record.caution);
+    }
     lines += "\n";
   }
   return lines;
@@ -71,7 +84,14 @@ std::string RefusalLines(const std::vector<RenameRecord>& renames,
 }
 
 std::string DryRunLines(const std::vector<RenameRecord>& renames) {
-  return EntryLines(renames) + ClosingLine(RenamedCount(renames), renames.size());
+  const auto cautioned = [](const RenameRecord& record) {
+    return record.caution != Caution::kNone;
+  };
+  const auto full = [](const RenameRecord& record) { return record.caution == Caution::kFull; };
+  return EntryLines(renames) + ClosingLine(RenamedCount(renames), renames.size(),
+                                           static_cast<std::size_t>(std::count_if(
+                                               renames.begin(), renames.end(), cautioned)),
+                                           std::any_of(renames.begin(), renames.end(), full));
 }
 
 std::string VerboseLines(const std::vector<RenameRecord>& renames) {

@@ -27,7 +27,9 @@ std::string RefusalLines(const std::vector<RenameRecord>& renames,
                          const std::vector<int>& directory_errors = {});
 
 // A line per rename asked for ("OLD -> NEW", with "  not renamed: REASON"
-// when refused), then a closing line saying that nothing was renamed.
+// when refused, or "  may be refused: REASON" when only trying can tell),
+// then a closing line saying how many would be renamed, how many of them
+// may be refused, and that nothing was renamed.
 std::string DryRunLines(const std::vector<RenameRecord>& renames);
 
 // What a real run did, for --verbose: the dry run's lines, then a closing

@@ -139,6 +139,48 @@ TEST(RunReportTest, TheDryRunListsEveryEntryThenCountsThem) {
   }
 }
 
+RenameRecord Cautioned(std::string old_name, std::string new_name, Caution caution) {
+  RenameRecord record = Renamed(std::move(old_name), std::move(new_name));
+  record.caution = caution;
+  return record;
+}
+
+// What only trying can tell is marked, counted as renamed, and counted
+// again in the closing line; a full file system is named there once.
+TEST(RunReportTest, TheDryRunMarksWhatMayBeRefusedAndCountsIt) {
+  struct Case {
+    std::string name;
+    std::vector<RenameRecord> renames;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"an overlay's directory among others",
+       {Renamed("A.TXT", "XA.TXT"), Cautioned("SUB", "XSUB", Caution::kOverlayDirectory),
+        Refused("B.TXT", "XB.TXT", Refusal::kSystem, EPERM)},
+       "A.TXT -> XA.TXT\n"
+       "SUB -> XSUB  may be refused: a directory of an overlay file system\n"
+       "B.TXT -> XB.TXT  not renamed: permission denied\n"
+       "2 of 3 entries would be renamed (1 may be refused); nothing was renamed (dry run).\n"},
+      {"FUSE",
+       {Cautioned("A", "XA", Caution::kFuse), Cautioned("B", "XB", Caution::kFuse)},
+       "A -> XA  may be refused: on a FUSE file system\n"
+       "B -> XB  may be refused: on a FUSE file system\n"
+       "2 of 2 entries would be renamed (2 may be refused); nothing was renamed (dry run).\n"},
+      {"a full file system",
+       {Cautioned("A.DAT", "XA.DAT", Caution::kFull),
+        Refused("B.DAT", "XB.DAT", Refusal::kTaken, 0, "XB.DAT"),
+        Cautioned("XB.DAT", "XXB.DAT", Caution::kFull)},
+       "A.DAT -> XA.DAT  may be refused: the file system is full\n"
+       "B.DAT -> XB.DAT  not renamed: taken by XB.DAT\n"
+       "XB.DAT -> XXB.DAT  may be refused: the file system is full\n"
+       "2 of 3 entries would be renamed (2 may be refused: the file system is full); "
+       "nothing was renamed (dry run).\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.lines, DryRunLines(c.renames)) << "case " << c.name;
+  }
+}
+
 // The dry run's lines for what a real run did, closed in the past tense.
 TEST(RunReportTest, VerboseListsWhatTheRunDidInTheDryRunsForm) {
   struct Case {
