@@ -265,33 +265,52 @@ class DirectoryTestCase(unittest.TestCase):
         --dry-run and without, on two copies of a directory whose entries'
         identities were `before`; `after` is the real copy's once it ran.
         The dry run must have shown the same screen, listed each entry's fate
-        as the real run met it, and ended with the same exit code."""
-        self.assertEqual(real.returncode, dry.returncode, context)
+        as the real run met it, and ended with the same exit code. An entry
+        marked `may be refused` is predicted renamed, but the real run may
+        have refused it: then only its own count of refusals on row 5 and
+        its exit code of 1 tell it from the prediction."""
         if real.stdout == "" and real.returncode == 2:  # an unknown option
+            self.assertEqual(real.returncode, dry.returncode, context)
             self.assertEqual(real.stderr, dry.stderr, context)
             return
-        self.assertEqual(real.stdout, dry.stdout[:len(real.stdout)], context)
-        lines = dry.stdout[len(real.stdout):].split("\n")
+        real_screen = real.stdout.split("\n")
+        self.assertEqual("", real_screen.pop(), context)
+        lines = dry.stdout.split("\n")
         self.assertEqual("", lines.pop(), context)
+        dry_screen, lines = lines[:len(real_screen)], lines[len(real_screen):]
         closing = _DRY_RUN_CLOSING.fullmatch(lines.pop())
         self.assertIsNotNone(closing, context)
         entries = [_dry_run_entry(line) for line in lines]
         stopped = real.returncode == 4
-        predicted = {old: new for old, new, note in entries if note is None and not stopped}
-        self.assertEqual((len(predicted), len(entries)), (int(closing[1]), int(closing[2])),
-                         context)
+        cautioned = {old for old, _, note in entries if note and note.startswith("may be refused: ")}
+        predicted = {old: new for old, new, note in entries
+                     if (note is None or old in cautioned) and not stopped}
+        self.assertEqual((len(predicted), len(entries), len(cautioned)),
+                         (int(closing[1]), int(closing[2]), int(closing[3] or 0)), context)
 
+        # Each refusal line of the real run, by the entry's old name.
+        real_refused = {line[len(_REFUSAL):].split(" -> ", 1)[0]: line
+                        for line in real.stderr.split("\n") if line.startswith(_REFUSAL)}
         name_after = {identity: name for name, identity in after.items()}
         for name, identity in before.items():
-            self.assertEqual(predicted.get(name, name), name_after[identity],
-                             f"{context}: {name}")
-        refused = [f"tarvine: not renamed: {old} -> {new}: {note[len('not renamed: '):]}"
+            fate = name if name in cautioned and name in real_refused else predicted.get(name, name)
+            self.assertEqual(fate, name_after[identity], f"{context}: {name}")
+        refused = [f"{_REFUSAL}{old} -> {new}: {note[len('not renamed: '):]}"
                    for old, new, note in entries if note and note.startswith("not renamed: ")]
-        self.assertEqual(refused, [line for line in real.stderr.split("\n")
-                                   if line.startswith("tarvine: not renamed: ")], context)
+        self.assertEqual(refused, [line for old, line in real_refused.items()
+                                   if old not in cautioned], context)
         if stopped:
             self.assertTrue(any(note and note.startswith("too long: ")
                                 for _, _, note in entries), context)
+
+        if cautioned & real_refused.keys():
+            self.assertEqual((1 if refused else 0, 1), (dry.returncode, real.returncode), context)
+            self.assertEqual(" " * 29 + f"   Not Renamed: {len(real_refused)}", real_screen[4],
+                             context)
+            del real_screen[4], dry_screen[4]
+        else:
+            self.assertEqual(real.returncode, dry.returncode, context)
+        self.assertEqual(real_screen, dry_screen, context)
 
     def hold_renames(self, *calls, through_signals=False):
         """A hold at the renames `calls`, let go when the test ends."""
@@ -339,8 +358,11 @@ class DirectoryTestCase(unittest.TestCase):
                               timeout=60)
 
 
+_REFUSAL = "tarvine: not renamed: "
 _DRY_RUN_CLOSING = re.compile(
-    r"(\d+) of (\d+) entr(?:y|ies) would be renamed; nothing was renamed \(dry run\)\.")
+    r"(\d+) of (\d+) entr(?:y|ies) would be renamed"
+    r"(?: \((\d+) may be refused(?:: the file system is full)?\))?"
+    r"; nothing was renamed \(dry run\)\.")
 
 
 def _dry_run_entry(line):
