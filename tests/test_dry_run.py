@@ -77,11 +77,14 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(["B.TXT", "XA.TXT", "XXB.TXT"], self.listing(real_copy))
         self.assertEqual("tarvine: not renamed: B.TXT -> XB.TXT: taken by XB.TXT\n", real.stderr)
 
-    def test_a_dry_run_makes_no_rename_link_or_unlink_call(self):
+    def test_a_dry_run_makes_no_call_that_writes(self):
         require_tools(self, "strace")
         self.make_files("A.TXT", "B.TXT", "XB.TXT")
         trace = os.path.join(self.new_directory(), "trace")
-        calls = "rename,renameat,renameat2,link,linkat,unlink,unlinkat,rmdir,mkdir,open,openat"
+        writes = ("rename,renameat,renameat2,link,linkat,unlink,unlinkat,rmdir,mkdir,utime,utimes,"
+                  "utimensat,futimesat,chmod,fchmod,fchmodat,chown,fchown,lchown,fchownat,truncate,"
+                  "ftruncate,setxattr,lsetxattr,fsetxattr")
+        calls = f"{writes},open,openat"
         # LeakSanitizer cannot work under a tracer.
         result = subprocess.run(["strace", "-f", "-o", trace, "-e", f"trace={calls}", BINARY,
                                  "*.TXT", "X", "FRONT", "--dry-run"], cwd=self.directory,
@@ -90,8 +93,9 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(1, result.returncode, result.stderr)
         with open(trace) as f:
             traced = f.read()
-        for call in ("rename", "link(", "linkat(", "unlink", "rmdir(", "mkdir("):
-            self.assertNotIn(call, traced)
+        self.assertIn('openat(AT_FDCWD, ".", O_RDONLY', traced)  # the trace has the run
+        for call in writes.split(","):
+            self.assertNotIn(f" {call}(", traced)
         self.assertNotIn("O_WRONLY", traced)
         self.assertNotIn("O_RDWR", traced)
         self.assertEqual(["A.TXT", "B.TXT", "XB.TXT"], self.listing())
