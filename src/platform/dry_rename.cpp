@@ -48,8 +48,8 @@ DirectoryFacts ReadDirectoryFacts() {
     return {.lookup_error = errno};
   }
   DirectoryFacts facts = DirectoryFromStatus(status, file_system);
-  // The kernel's own check, as the rename makes it: an immutable
-  // directory, the mode, ACLs, capabilities, security modules.
+  // The kernel's own check, as the rename makes it: the mode, ACLs,
+  // capabilities, security modules.
   if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0) facts.write_error = errno;
   return facts;
 }
@@ -86,6 +86,7 @@ int DryRefusal(const DirectoryFacts& directory, const EntryFacts& entry, const C
   if (directory.lookup_error != 0) return directory.lookup_error;
   if (directory.read_only) return EROFS;
   if (entry.lookup_error != 0) return entry.lookup_error;
+  if (directory.immutable) return EPERM;
   if (directory.write_error != 0) return directory.write_error;
   if (directory.append_only) return EPERM;
   if (StickyForbids(directory, entry.owner, user) || entry.append_only || entry.immutable) {
@@ -109,6 +110,7 @@ Caution DryCaution(const DirectoryFacts& directory, const EntryFacts& entry) {
 DirectoryFacts DirectoryFromStatus(const struct statx& directory,
                                    const struct statfs& file_system) {
   return {.read_only = (file_system.f_flags & ST_RDONLY) != 0,
+          .immutable = Has(directory, STATX_ATTR_IMMUTABLE),
           .append_only = Has(directory, STATX_ATTR_APPEND),
           .sticky = (directory.stx_mode & S_ISVTX) != 0,
           .owner = directory.stx_uid,

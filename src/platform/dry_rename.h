@@ -25,7 +25,8 @@ enum class FileSystemKind : std::uint8_t { kOther, kOverlay, kFuse };
 struct DirectoryFacts {
   int lookup_error = 0;    // of looking up a name in it: EACCES without search permission
   bool read_only = false;  // its mount or its file system
-  int write_error = 0;     // of changing it: EPERM if immutable, EACCES without write permission
+  bool immutable = false;
+  int write_error = 0;  // of changing it as the user: EACCES without write permission
   bool append_only = false;
   bool sticky = false;
   uid_t owner = 0;

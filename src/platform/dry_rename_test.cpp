@@ -43,8 +43,9 @@ TEST(DryRenameTest, InAStickyDirectoryOnlyTheOwnersOrCapFownerMayRename) {
 
 // The kernel's order decides which errno a rename meets when several rules
 // refuse it: the lookup, the read-only mount, the entry gone, the
-// directory's write permission, its append-only attribute, then the
-// entry's own attributes and the sticky bit, and last a mount on it.
+// directory's immutable attribute, its write permission, its append-only
+// attribute, then the entry's own attributes and the sticky bit, and last
+// a mount on it.
 TEST(DryRenameTest, TheFirstRuleThatRefusesGivesTheErrno) {
   struct Case {
     std::string name;
@@ -64,7 +65,11 @@ TEST(DryRenameTest, TheFirstRuleThatRefusesGivesTheErrno) {
        ENOENT,
        {.write_error = EACCES},
        {.lookup_error = ENOENT}},
-      {"an immutable directory", EPERM, {.write_error = EPERM}, {}},
+      {"an immutable directory", EPERM, {.immutable = true}, {}},
+      {"an immutable directory not writable",
+       EPERM,
+       {.immutable = true, .write_error = EACCES},
+       {}},
       {"a directory not writable, append-only",
        EACCES,
        {.write_error = EACCES, .append_only = true},
@@ -191,6 +196,14 @@ TEST(DryRenameTest, TheDirectorysStatusGivesItsRulesAndItsFileSystem) {
        Status(STATX_ATTR_APPEND, STATX_ATTR_APPEND, 1, S_IFDIR | 01777),
        FileSystem(kExt4, 2048, 1000),
        {.append_only = true, .sticky = true}},
+      {"immutable",
+       Status(STATX_ATTR_IMMUTABLE, STATX_ATTR_IMMUTABLE, 1, S_IFDIR | 0755),
+       FileSystem(kExt4, 2048, 1000),
+       {.immutable = true}},
+      {"immutable, not reported",
+       Status(STATX_ATTR_IMMUTABLE, 0, 1, S_IFDIR | 0755),
+       FileSystem(kExt4, 2048, 1000),
+       {}},
       {"read-only",
        Status(0, 0, 1, S_IFDIR | 0755),
        FileSystem(kExt4, 2048, 1000, ST_RDONLY),
@@ -212,6 +225,7 @@ TEST(DryRenameTest, TheDirectorysStatusGivesItsRulesAndItsFileSystem) {
   for (const Case& c : cases) {
     const DirectoryFacts facts = DirectoryFromStatus(c.status, c.file_system);
     EXPECT_EQ(c.facts.read_only, facts.read_only) << "case " << c.name;
+    EXPECT_EQ(c.facts.immutable, facts.immutable) << "case " << c.name;
     EXPECT_EQ(c.facts.append_only, facts.append_only) << "case " << c.name;
     EXPECT_EQ(c.facts.sticky, facts.sticky) << "case " << c.name;
     EXPECT_EQ(c.facts.kind, facts.kind) << "case " << c.name;
