@@ -282,7 +282,8 @@ class DirectoryTestCase(unittest.TestCase):
         self.assertIsNotNone(closing, context)
         entries = [_dry_run_entry(line) for line in lines]
         stopped = real.returncode == 4
-        cautioned = {old for old, _, note in entries if note and note.startswith("may be refused: ")}
+        cautioned = {old for old, _, note in entries
+                     if note and note.startswith("may be refused: ")}
         predicted = {old: new for old, new, note in entries
                      if (note is None or old in cautioned) and not stopped}
         self.assertEqual((len(predicted), len(entries), len(cautioned)),

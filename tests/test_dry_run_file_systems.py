@@ -40,7 +40,7 @@ def in_private_mounts(function):
                     libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None) != 0):
                 raise OSError(ctypes.get_errno(), "cannot make a private mount namespace")
             outcome = (True, function())
-        except BaseException:  # pylint: disable=broad-except
+        except BaseException:  # told to the parent, whatever it is
             outcome = (False, traceback.format_exc())
         with os.fdopen(writer, "wb") as f:
             pickle.dump(outcome, f)
@@ -261,9 +261,10 @@ class DryRunFileSystemTest(DirectoryTestCase):
                 make(os.path.join(mount, "NEW"), ["IN.TXT"])
             return dry_and_real(["*.*", "X", "FRONT"], *mounts)
 
-        dry, real = self.assertPredicts(
+        _, real = self.assertPredicts(
             in_private_mounts(runs),
-            ["A.TXT -> XA.TXT", "NEW -> XNEW  may be refused: a directory of an overlay file system",
+            ["A.TXT -> XA.TXT",
+             "NEW -> XNEW  may be refused: a directory of an overlay file system",
              "SUB -> XSUB  may be refused: a directory of an overlay file system"], "overlay")
         self.assertIn("tarvine: not renamed: SUB -> XSUB: on another device\n", real.stderr)
 
