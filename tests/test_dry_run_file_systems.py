@@ -9,8 +9,10 @@ refused. The mounts are made in a private mount namespace (needs root); the
 ext4 file systems, which take attributes, are loop-mounted images."""
 
 import ctypes
+import errno
 import os
 import pickle
+import pwd
 import shutil
 import subprocess
 import sys
@@ -55,6 +57,14 @@ def in_private_mounts(function):
     if not done:
         raise AssertionError("in the private mount namespace:\n" + value)
     return value
+
+
+# A user without rights of its own, and the prefix that runs a command as it.
+_AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+
+
+def _nobody():
+    return pwd.getpwnam("nobody").pw_uid
 
 
 def run(words, directory, user=()):
@@ -114,15 +124,13 @@ class DryRunFileSystemTest(DirectoryTestCase):
     @unittest.skipUnless(os.geteuid() == 0, "needs root to run as other users")
     def test_in_a_sticky_directory_only_the_owners_and_cap_fowner_rename(self):
         require_tools(self, "setpriv")
-        nobody = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
         # Root's euid without CAP_FOWNER is no owner's.
         root_without_fowner = ["setpriv", "--bounding-set=-fowner"]
-        nobody_uid = int(subprocess.run(["id", "-u", "nobody"], capture_output=True, text=True,
-                                        check=True).stdout)
+        nobody_uid = _nobody()
         cases = [  # what it shows, who runs it, the directory's owner, lines the dry run lists
             # AN-00002.TXT is root's: refused, it still holds the name B.TXT
             # was to take.
-            ("another user's entry", nobody, 0,
+            ("another user's entry", _AS_NOBODY, 0,
              ["AN-00002.TXT -> AN-00001.TXT  not renamed: permission denied",
               "B.TXT -> AN-00002.TXT  not renamed: taken by AN-00002.TXT",
               "C.TXT -> AN-00003.TXT"]),
@@ -209,12 +217,14 @@ class DryRunFileSystemTest(DirectoryTestCase):
 
     def test_on_a_full_file_system_every_rename_may_be_refused(self):
         require_private_mounts(self)
-        require_tools(self, "mkfs.ext4")
+        require_tools(self, "mkfs.ext4", "setpriv")
         images, mounts = self.new_directory(), self.copies()
         names = [f"F{i}.DAT" for i in range(2000)]
 
         def runs():
-            # Filled by root, reserved blocks and all; then copied whole.
+            # Filled by root, then renamed in by a user for whom ext4 keeps
+            # no blocks in reserve, so that the real run meets the full
+            # disk whatever was left; copied whole.
             first = os.path.join(images, "dry")
             mount_ext4(first, mounts[0], 8)
             make(mounts[0], names)
@@ -222,15 +232,17 @@ class DryRunFileSystemTest(DirectoryTestCase):
             try:
                 while True:
                     os.write(fill, b"\0" * 65536)
-            except OSError:
-                pass
+            except OSError as error:
+                if error.errno != errno.ENOSPC:
+                    raise
             os.close(fill)
+            os.chown(mounts[0], _nobody(), -1)
             sh("umount", mounts[0])
             second = os.path.join(images, "real")
             shutil.copyfile(first, second)
             for image, mount in zip((first, second), mounts):
                 sh("mount", "-o", "loop", image, mount)
-            return dry_and_real(["*.DAT", "X", "FRONT"], *mounts)
+            return dry_and_real(["*.DAT", "X", "FRONT"], *mounts, _AS_NOBODY)
 
         dry, real = self.assertPredicts(
             in_private_mounts(runs), ["F0.DAT -> XF0.DAT  may be refused: the file system is full"],
@@ -238,7 +250,6 @@ class DryRunFileSystemTest(DirectoryTestCase):
         self.assertTrue(dry.stdout.endswith(
             "2000 of 2000 entries would be renamed (2000 may be refused: the file system is full); "
             "nothing was renamed (dry run).\n"))
-        # The test holds only where the real run met the full disk.
         self.assertIn(": No space left on device\n", real.stderr)
 
     def test_on_an_overlay_a_directory_may_be_refused(self):
