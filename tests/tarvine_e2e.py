@@ -321,6 +321,18 @@ class DirectoryTestCase(unittest.TestCase):
         self.addCleanup(hold.close)
         return hold
 
+    def mount_without_rename_noreplace(self):
+        """A fresh directory seen through bindfs, which lacks the flag; the
+        source and the mount."""
+        if not os.access("/dev/fuse", os.R_OK | os.W_OK):
+            self.skipTest("needs /dev/fuse")
+        require_tools(self, "bindfs")
+        source, mount = self.new_directory(), self.new_directory()
+        subprocess.run(["bindfs", source, mount], check=True, timeout=30)
+        unmount = shutil.which("fusermount3") or "fusermount"
+        self.addCleanup(subprocess.run, [unmount, "-u", mount], capture_output=True)
+        return source, mount
+
     def listing(self, directory=None):
         return sorted(os.listdir(directory or self.directory))
 
@@ -418,15 +430,19 @@ SANITIZER_EXIT = "exitcode=86"
 ASAN_OPTIONS = f"verify_asan_link_order=0:{SANITIZER_EXIT}"
 
 
-def run_as_nobody(*command, cwd):
-    """`command` run in `cwd` by a user without rights to it, who has a state
-    folder of their own for the run's undo record."""
+# The prefix that runs a command as a user without rights of its own.
+AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+
+
+def run_as_nobody(*command, cwd, user=AS_NOBODY):
+    """`command` run in `cwd` by a user without rights to it (a setpriv
+    prefix), who has a state folder of their own for the run's undo
+    record."""
     with tempfile.TemporaryDirectory(prefix="tarvine-nobody-") as state:
         nobody = pwd.getpwnam("nobody")
         os.chown(state, nobody.pw_uid, nobody.pw_gid)
-        return subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                               *command], cwd=cwd, capture_output=True, text=True,
-                              env=plain_environment({"XDG_STATE_HOME": state}), timeout=60)
+        return subprocess.run([*user, *command], cwd=cwd, capture_output=True, text=True,
+                              env=plain_environment({"XDG_STATE_HOME": state}), timeout=120)
 
 
 def plain_environment(extra=None):

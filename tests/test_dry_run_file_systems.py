@@ -19,8 +19,8 @@ import sys
 import traceback
 import unittest
 
-from tarvine_e2e import (BINARY, DirectoryTestCase, fingerprint, identities, plain_environment,
-                         require_private_mounts, require_tools)
+from tarvine_e2e import (AS_NOBODY, BINARY, DirectoryTestCase, fingerprint, identities,
+                         plain_environment, require_private_mounts, require_tools, run_as_nobody)
 
 _CLONE_NEWNS = 0x00020000
 _MS_REC, _MS_PRIVATE = 0x4000, 1 << 18
@@ -59,10 +59,6 @@ def in_private_mounts(function):
     return value
 
 
-# A user without rights of its own, and the prefix that runs a command as it.
-_AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
-
-
 def _nobody():
     return pwd.getpwnam("nobody").pw_uid
 
@@ -70,7 +66,9 @@ def _nobody():
 def run(words, directory, user=()):
     """The program run in `directory`, as `user` (a setpriv prefix) if
     given, its output through a pipe."""
-    return subprocess.run([*user, BINARY, *words], cwd=directory, capture_output=True, text=True,
+    if user:
+        return run_as_nobody(BINARY, *words, cwd=directory, user=user)
+    return subprocess.run([BINARY, *words], cwd=directory, capture_output=True, text=True,
                           env=plain_environment(), timeout=120)
 
 
@@ -130,7 +128,7 @@ class DryRunFileSystemTest(DirectoryTestCase):
         cases = [  # what it shows, who runs it, the directory's owner, lines the dry run lists
             # AN-00002.TXT is root's: refused, it still holds the name B.TXT
             # was to take.
-            ("another user's entry", _AS_NOBODY, 0,
+            ("another user's entry", AS_NOBODY, 0,
              ["AN-00002.TXT -> AN-00001.TXT  not renamed: permission denied",
               "B.TXT -> AN-00002.TXT  not renamed: taken by AN-00002.TXT",
               "C.TXT -> AN-00003.TXT"]),
@@ -242,7 +240,7 @@ class DryRunFileSystemTest(DirectoryTestCase):
             shutil.copyfile(first, second)
             for image, mount in zip((first, second), mounts):
                 sh("mount", "-o", "loop", image, mount)
-            return dry_and_real(["*.DAT", "X", "FRONT"], *mounts, _AS_NOBODY)
+            return dry_and_real(["*.DAT", "X", "FRONT"], *mounts, AS_NOBODY)
 
         dry, real = self.assertPredicts(
             in_private_mounts(runs), ["F0.DAT -> XF0.DAT  may be refused: the file system is full"],
@@ -280,16 +278,10 @@ class DryRunFileSystemTest(DirectoryTestCase):
         self.assertIn("tarvine: not renamed: SUB -> XSUB: on another device\n", real.stderr)
 
     def test_on_fuse_every_rename_may_be_refused(self):
-        if not os.access("/dev/fuse", os.R_OK | os.W_OK):
-            self.skipTest("needs /dev/fuse")
-        require_tools(self, "bindfs")
         mounts = []
         for _ in range(2):
-            source, mount = self.new_directory(), self.new_directory()
+            source, mount = self.mount_without_rename_noreplace()
             make(source, ["A.TXT", "B.TXT", "XB.TXT"], ["SUB"])
-            subprocess.run(["bindfs", source, mount], check=True, timeout=30)
-            unmount = shutil.which("fusermount3") or "fusermount"
-            self.addCleanup(subprocess.run, [unmount, "-u", mount], capture_output=True)
             mounts.append(mount)
         self.assertPredicts(dry_and_real(["*.*", "X", "FRONT"], *mounts),
                             ["A.TXT -> XA.TXT  may be refused: on a FUSE file system",

@@ -11,14 +11,13 @@ import ctypes
 import os
 import random
 import select
-import shutil
 import struct
 import subprocess
 import threading
 import unittest
 
 from tarvine_e2e import (BINARY, SANITIZER_EXIT, DirectoryTestCase, identities, plain_environment,
-                         require_private_mounts, require_tools, skip_or_fail)
+                         require_private_mounts, skip_or_fail)
 
 
 _IN_CREATE = 0x100
@@ -122,18 +121,6 @@ class FileSystemTest(DirectoryTestCase):
         self.assertEqual(1, result.returncode, result.stderr)
         self.assertIn("   Not Renamed: 2", result.stdout)
         self.assertEqual(before, identities(self.directory))
-
-    def mount_without_rename_noreplace(self):
-        """A fresh directory seen through bindfs, which lacks the flag; the
-        source and the mount."""
-        if not os.access("/dev/fuse", os.R_OK | os.W_OK):
-            self.skipTest("needs /dev/fuse")
-        require_tools(self, "bindfs")
-        source, mount = self.new_directory(), self.new_directory()
-        subprocess.run(["bindfs", source, mount], check=True, timeout=30)
-        unmount = shutil.which("fusermount3") or "fusermount"
-        self.addCleanup(subprocess.run, [unmount, "-u", mount], capture_output=True)
-        return source, mount
 
     def test_without_rename_noreplace_every_kind_of_entry_moves_and_nothing_is_replaced(self):
         source, mount = self.mount_without_rename_noreplace()
