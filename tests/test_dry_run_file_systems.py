@@ -282,12 +282,16 @@ class DryRunFileSystemTest(DirectoryTestCase):
         for _ in range(2):
             source, mount = self.mount_without_rename_noreplace()
             make(source, ["A.TXT", "B.TXT", "XB.TXT"], ["SUB"])
+            os.symlink("A.TXT", os.path.join(source, "LINK"))
             mounts.append(mount)
+        # The real run renames the directory and the link too, by its
+        # fallback for a file system without RENAME_NOREPLACE.
         self.assertPredicts(dry_and_real(["*.*", "X", "FRONT"], *mounts),
                             ["A.TXT -> XA.TXT  may be refused: on a FUSE file system",
                              "B.TXT -> XB.TXT  not renamed: taken by XB.TXT",
+                             "LINK -> XLINK  may be refused: on a FUSE file system",
                              "SUB -> XSUB  may be refused: on a FUSE file system",
-                             "3 of 4 entries would be renamed (3 may be refused); "
+                             "4 of 5 entries would be renamed (4 may be refused); "
                              "nothing was renamed (dry run)."], "FUSE")
 
 
