@@ -124,8 +124,12 @@ DosMask::DosMask(std::string_view mask) {
 
 bool DosMask::Matches(const DosNameFields& name) const {
   const auto base = LoadWord<std::uint64_t>(name.chars.data());
+  return ((base ^ base_) & base_care_) == 0 && ExtensionMatches(name);
+}
+
+bool DosMask::ExtensionMatches(const DosNameFields& name) const {
   const auto extension = LoadWord<std::uint32_t>(name.chars.data() + kBaseLength);
-  return ((base ^ base_) & base_care_) == 0 && ((extension ^ extension_) & extension_care_) == 0;
+  return ((extension ^ extension_) & extension_care_) == 0;
 }
 
 }  // namespace tarvine

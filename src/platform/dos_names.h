@@ -49,6 +49,9 @@ class DosMask {
  public:
   explicit DosMask(std::string_view mask);
   bool Matches(const DosNameFields& name) const;
+  // Whether the extension alone matches: a name that equals, ignoring
+  // case, one whose extension matches has a matching extension too.
+  bool ExtensionMatches(const DosNameFields& name) const;
 
  private:
   // The characters a name must have, in the base's word and the

@@ -67,6 +67,10 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
       if (entry->d_name[0] != '.') ++unlisted_names_;
       continue;
     }
+    if (!mask_.ExtensionMatches(*name)) {
+      if (index_all_) names_.Add(*name);
+      continue;
+    }
     names_.Add(*name);
     if (mask_.Matches(*name)) {
       record.name = std::string_view(entry->d_name);
@@ -83,12 +87,28 @@ DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) 
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
   if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
   mask_ = DosMask(mask);
+  index_all_ = false;
   return FindNext(record);
 }
 
 DosError LinuxDirectory::FindNext(SearchRecord& record) {
   if (ReadToNextMatch(record)) return DosError::kNone;
   return read_error_ != 0 ? DosErrorFromErrno(read_error_) : DosError::kNoMoreFiles;
+}
+
+int LinuxDirectory::IndexOtherExtensions() {
+  index_all_ = true;
+  const std::unique_ptr<DIR, DirectoryCloser> directory(calls_.opendir("."));
+  if (!directory) {
+    ReadFailed(errno);
+    return read_error_;
+  }
+  for (errno = 0; const dirent* entry = calls_.readdir(directory.get()); errno = 0) {
+    const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
+    if (name && !mask_.ExtensionMatches(*name)) names_.Add(*name);
+  }
+  if (errno != 0) ReadFailed(errno);
+  return read_error_;
 }
 
 int LinuxDirectory::ReadToTheEnd() {
@@ -118,7 +138,7 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
   } else if (!new_fields) {
     Refuse(record, Refusal::kInvalidName);
   } else {
-    Attempt(record, *new_fields);
+    Attempt(record, *old_fields, *new_fields);
   }
   if (record.renamed()) {
     names_.Remove(*old_fields);
@@ -127,10 +147,17 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
   return record.code();
 }
 
-void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& new_fields) {
+void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& old_fields,
+                             const DosNameFields& new_fields) {
   // A name can be checked only against the whole directory.
   if (const int error = ReadToTheEnd(); error != 0) {
     return Refuse(record, Refusal::kSystem, error);
+  }
+  if (!index_all_ &&
+      (!mask_.ExtensionMatches(old_fields) || !mask_.ExtensionMatches(new_fields))) {
+    if (const int error = IndexOtherExtensions(); error != 0) {
+      return Refuse(record, Refusal::kSystem, error);
+    }
   }
   if (const std::optional<Text<12>> holder = names_.Holder(new_fields)) {
     record.holder = holder->view();

@@ -80,12 +80,18 @@ class LinuxDirectory : public DosFiles {
   DosError ReadFailed(int error);
   // Starts reading the directory afresh; an errno, or 0.
   int OpenDirectory();
-  // Reads on to the next entry that matches, noting every valid name in
-  // the index on the way; false at the end, or on an error.
+  // Reads on to the next entry that matches, noting in the index on the way
+  // every valid name it is to hold; false at the end, or on an error.
   bool ReadToNextMatch(SearchRecord& record);
   // Reads the rest of the directory, if a search has not; an errno, or 0.
   int ReadToTheEnd();
-  void Attempt(RenameRecord& record, const DosNameFields& new_fields);
+  // Adds to the index the names a search passed over for their extension,
+  // read afresh; an errno, or 0. The index holds every other name already,
+  // as the renames so far have left it, which in a dry run the directory
+  // does not show.
+  int IndexOtherExtensions();
+  void Attempt(RenameRecord& record, const DosNameFields& old_fields,
+               const DosNameFields& new_fields);
   void RenameWithoutReplacing(RenameRecord& record);
   void RenameByLink(RenameRecord& record);
   void MoveDirectory(RenameRecord& record);
@@ -104,6 +110,11 @@ class LinuxDirectory : public DosFiles {
   int unlisted_names_ = 0;
   std::vector<std::string> notes_;
   DirectoryNames names_;
+  // A rename keeps its entry's extension, so only names whose extension
+  // the mask matches can ever be in its way: a search indexes those alone,
+  // until a rename goes from or to another extension. Without a search, the
+  // index holds every name.
+  bool index_all_ = true;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;
 };

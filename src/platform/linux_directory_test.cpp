@@ -136,6 +136,48 @@ TEST_F(LinuxDirectoryTest, RenamesFilesAndDirectoriesAndKeepsItsIndexCurrent) {
   EXPECT_EQ((std::set<std::string>{"B.TXT", "a.txt", "NEWDIR"}), Listing());
 }
 
+// A search for *.TXT indexes only names of that extension; a rename to or
+// from another one must still meet every name, and as the renames before it
+// left them, which a dry run's directory does not show.
+TEST_F(LinuxDirectoryTest, ARenameToAnotherExtensionMeetsItsNamesAsTheRunLeftThem) {
+  const struct {
+    const char* name;
+    RenameCalls calls;
+    std::set<std::string> after;
+  } runs[] = {
+      {"real", {}, {"A.TXT", "B.DAT", "B.TXT", "D.DAT", "X.TXT"}},
+      {"dry", {.rename_no_replace = DryRename}, {"A.TXT", "B.DAT", "B.TXT", "C.DAT", "C.TXT"}},
+  };
+  for (const auto& run : runs) {
+    fs::create_directory(run.name);
+    fs::current_path(run.name);
+    for (const char* file : {"A.TXT", "B.TXT", "C.TXT", "B.DAT", "C.DAT"}) MakeFile(file);
+    LinuxDirectory files(run.calls);
+    SearchRecord record;
+    ASSERT_EQ(DosError::kNone, files.FindFirst("*.TXT", record));
+    const struct {
+      const char* old_name;
+      const char* new_name;
+      DosError code;
+    } cases[] = {
+        {"A.TXT", "X.TXT", DosError::kNone},
+        {"B.TXT", "A.TXT", DosError::kNone},          // freed by the first
+        {"C.TXT", "b.dat", DosError::kAccessDenied},  // taken by B.DAT
+        {"C.TXT", "D.DAT", DosError::kNone},
+        {"C.DAT", "B.TXT", DosError::kNone},  // freed by the second
+        {"B.DAT", "A.TXT", DosError::kAccessDenied},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(c.code, files.Rename(c.old_name, c.new_name))
+          << run.name << ": " << c.old_name << " -> " << c.new_name;
+    }
+    EXPECT_EQ("taken by B.DAT", RefusalReason(files.renames()[2])) << run.name;
+    EXPECT_EQ("taken by A.TXT", RefusalReason(files.renames()[5])) << run.name;
+    EXPECT_EQ(run.after, Listing()) << run.name;
+    fs::current_path("..");
+  }
+}
+
 TEST_F(LinuxDirectoryTest, ANameStaysTakenWhileAnyEntryHoldsItIgnoringCase) {
   MakeFile("AB", "upper");
   MakeFile("ab", "lower");
