@@ -153,8 +153,7 @@ void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& old_fiel
   if (const int error = ReadToTheEnd(); error != 0) {
     return Refuse(record, Refusal::kSystem, error);
   }
-  if (!index_all_ &&
-      (!mask_.ExtensionMatches(old_fields) || !mask_.ExtensionMatches(new_fields))) {
+  if (!index_all_ && (!mask_.ExtensionMatches(old_fields) || !mask_.ExtensionMatches(new_fields))) {
     if (const int error = IndexOtherExtensions(); error != 0) {
       return Refuse(record, Refusal::kSystem, error);
     }
