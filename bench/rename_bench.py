@@ -32,17 +32,17 @@ class Row:
 
 
 ROWS = [
-    Row("10 files", "ext4", 10, 0, ["rename", ".DAT"], 0, 1.25),
-    Row("3000 files", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.05),
+    Row("10 files", "ext4", 10, 0, ["rename", ".DAT"], 0, 1.10),
+    Row("3000 files", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.03),
     Row("3000 files", "tmpfs", 3000, 0, ["rename", ".DAT"], 0, 1.05),
-    Row("3000 files, drawn live in tmux", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.25,
+    Row("3000 files, drawn live in tmux", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.10,
         live=True),
-    Row("3000 matches among 100000 others", "ext4", 3000, 100000, ["rename", ".DAT"], 0, 1.10,
-        4),
-    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, ["rename", ".DAT"], 0, 1.10,
-        4),
-    Row("100000 matches, refused", "ext4", 100000, 0, ["read"], 3, 1.20),
-    Row("100000 matches, refused", "tmpfs", 100000, 0, ["read"], 3, 1.20),
+    Row("3000 matches among 100000 others", "ext4", 3000, 100000, ["rename", ".DAT"], 0, 1.05,
+        3),
+    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, ["rename", ".DAT"], 0, 1.05,
+        3),
+    Row("100000 matches, refused", "ext4", 100000, 0, ["read"], 3, 0.10),
+    Row("100000 matches, refused", "tmpfs", 100000, 0, ["read"], 3, 0.10),
 ]
 
 
