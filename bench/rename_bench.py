@@ -19,48 +19,73 @@ import time
 TMPFS = "/dev/shm"
 
 
+class Work:
+    """What the two do each round: the arguments each side is timed with,
+    the exit code Tarvine must give, and whether the run leaves the matches
+    renamed (else under their own names)."""
+
+    def __init__(self, timed, code, leaves_renamed):
+        self.timed, self.code, self.leaves_renamed = timed, code, leaves_renamed
+
+
+RENAME_FRONT = {"tarvine": ["*.DAT", "X", "FRONT"], "floor": ["rename", ".DAT"]}
+RENAMING = Work(RENAME_FRONT, 0, leaves_renamed=True)
+REFUSING = Work({"tarvine": RENAME_FRONT["tarvine"], "floor": ["read"]}, 3,
+                leaves_renamed=False)
+
+
 class Row:
-    def __init__(self, label, file_system, matches, others, floor, code, ratio, peak_mib=None,
+    def __init__(self, label, file_system, matches, others, work, ratio, peak_mib=None,
                  live=False):
         self.label, self.file_system = label, file_system
-        self.matches, self.others = matches, others
-        self.floor, self.code = floor, code
+        self.matches, self.others, self.work = matches, others, work
         self.ratio, self.peak_mib, self.live = ratio, peak_mib, live
-
-    def renames(self):
-        return self.floor[0] == "rename"
 
 
 ROWS = [
-    Row("10 files", "ext4", 10, 0, ["rename", ".DAT"], 0, 1.10),
-    Row("3000 files", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.03),
-    Row("3000 files", "tmpfs", 3000, 0, ["rename", ".DAT"], 0, 1.05),
-    Row("3000 files, drawn live in tmux", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.10,
-        live=True),
-    Row("3000 matches among 100000 others", "ext4", 3000, 100000, ["rename", ".DAT"], 0, 1.05,
-        3),
-    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, ["rename", ".DAT"], 0, 1.05,
-        3),
-    Row("100000 matches, refused", "ext4", 100000, 0, ["read"], 3, 0.10),
-    Row("100000 matches, refused", "tmpfs", 100000, 0, ["read"], 3, 0.10),
+    Row("10 files", "ext4", 10, 0, RENAMING, 1.10),
+    Row("3000 files", "ext4", 3000, 0, RENAMING, 1.03),
+    Row("3000 files", "tmpfs", 3000, 0, RENAMING, 1.05),
+    Row("3000 files, drawn live in tmux", "ext4", 3000, 0, RENAMING, 1.10, live=True),
+    Row("3000 matches among 100000 others", "ext4", 3000, 100000, RENAMING, 1.05, 3),
+    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, RENAMING, 1.05, 3),
+    Row("100000 matches, refused", "ext4", 100000, 0, REFUSING, 0.10),
+    Row("100000 matches, refused", "tmpfs", 100000, 0, REFUSING, 0.10),
 ]
 
 
+def match_names(row):
+    return [f"F{i}.DAT" for i in range(row.matches)]
+
+
+def other_names(row):
+    return [f"O{i}.OTH" for i in range(row.others)]
+
+
 def fill(directory, row):
-    for i in range(row.matches):
-        open(os.path.join(directory, f"F{i}.DAT"), "w").close()
-    for i in range(row.others):
-        open(os.path.join(directory, f"O{i}.OTH"), "w").close()
+    for name in match_names(row) + other_names(row):
+        open(os.path.join(directory, name), "w").close()
+
+
+def counted(names):
+    """How many `names` there are, and the first few."""
+    first = ", ".join(sorted(names)[:3])
+    return f"{len(names)} ({first}{', ...' if len(names) > 3 else ''})" if names else "none"
 
 
 def check_and_put_back(directory, row, who):
-    """Checks what a run did, and undoes its renames for the next round."""
-    renamed = [name for name in os.listdir(directory) if name.startswith("X")]
-    expected = row.matches if row.renames() else 0
-    if len(renamed) != expected:
-        raise RuntimeError(f"{who} renamed {len(renamed)} of {expected} files ({row.label})")
-    for name in renamed:
-        os.rename(os.path.join(directory, name), os.path.join(directory, name[1:]))
+    """Checks that a run left exactly the names it should, and undoes its
+    renames for the next round."""
+    matches = match_names(row)
+    renamed = ["X" + name for name in matches]
+    expected = set(renamed if row.work.leaves_renamed else matches) | set(other_names(row))
+    found = set(os.listdir(directory))
+    if found != expected:
+        raise RuntimeError(f"{who} left unexpected names: {counted(found - expected)}; "
+                           f"missing names: {counted(expected - found)} ({row.label})")
+    if row.work.leaves_renamed:
+        for name in renamed:
+            os.rename(os.path.join(directory, name), os.path.join(directory, name[1:]))
 
 
 def read_result(path):
@@ -110,32 +135,33 @@ class TmuxRunner:
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
 
 
-def measure(row, runner, roots, commands, rounds):
+def measure(row, runner, roots, programs, rounds):
     """Median times of Tarvine and the floor, the median ratio and the peak."""
     root = roots[row.file_system]
+    sides = list(programs)
     directories = {}
-    for who in commands:
+    for who in sides:
         directories[who] = tempfile.mkdtemp(dir=root)
         fill(directories[who], row)
-    times = {who: [] for who in commands}
+    times = {who: [] for who in sides}
     ratios, peaks = [], []
     try:
         for round_number in range(rounds):
             # Alternate which goes first, so neither always meets a warmer cache.
-            order = list(commands) if round_number % 2 == 0 else list(reversed(commands))
+            order = sides if round_number % 2 == 0 else list(reversed(sides))
             taken = {}
             for who in order:
                 result_file = os.path.join(root, f"{who}.result")
-                runner.run(directories[who], commands[who], result_file)
+                runner.run(directories[who], [programs[who], *row.work.timed[who]], result_file)
                 elapsed, peak_kib, code = read_result(result_file)
-                expected = row.code if who == "tarvine" else 0
+                expected = row.work.code if who == "tarvine" else 0
                 if code != expected:
                     raise RuntimeError(f"{who} exited with {code} ({row.label})")
                 check_and_put_back(directories[who], row, who)
                 taken[who] = elapsed
                 if who == "tarvine":
                     peaks.append(peak_kib / 1024)
-            for who in commands:
+            for who in sides:
                 times[who].append(taken[who])
             ratios.append(taken["tarvine"] / taken["floor"])
     finally:
@@ -155,8 +181,7 @@ def main():
                         help="where to make the ext4 directories (default: the system's)")
     parser.add_argument("--only", default=None, help="run only the rows whose label holds this")
     args = parser.parse_args()
-    program = [os.path.abspath(args.program), "*.DAT", "X", "FRONT"]
-    floor = os.path.abspath(args.floor)
+    programs = {"tarvine": os.path.abspath(args.program), "floor": os.path.abspath(args.floor)}
     timer = os.path.abspath(args.timer)
 
     roots = {"ext4": tempfile.mkdtemp(prefix="tarvine-bench-", dir=args.root)}
@@ -177,9 +202,8 @@ def main():
                 continue
             if row.live and tmux is None:
                 tmux = TmuxRunner(roots["ext4"], timer)
-            commands = {"tarvine": program, "floor": [floor, *row.floor]}
             tarvine_time, floor_time, ratio, peak = measure(
-                row, tmux if row.live else plain, roots, commands, args.rounds)
+                row, tmux if row.live else plain, roots, programs, args.rounds)
             met = ratio <= row.ratio and (row.peak_mib is None or peak <= row.peak_mib)
             ok &= met
             peak_target = f"{row.peak_mib} MiB" if row.peak_mib else ""
