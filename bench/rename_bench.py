@@ -2,10 +2,11 @@
 """Measures Tarvine against the floor of the same work: a C program that
 reads the directory and renames the matching files in ascending order (the
 order Tarvine must keep), or for a run that renames nothing, a bare read of
-the directory. Each row runs the two alternately, each in a directory of its
-own that is put back between rounds, and prints their median times, the
-median of the per-round ratios and Tarvine's peak memory, with the targets.
-Exits with 1 when a row misses a target."""
+the directory, or for an undo, renames them back, latest first. Each row runs
+the two alternately, each in a directory of its own that is put back between
+rounds (and for an undo first renamed by an untimed run), and prints their
+median times, the median of the per-round ratios and Tarvine's peak memory,
+with the targets. Exits with 1 when a row misses a target."""
 
 import argparse
 import os
@@ -22,16 +23,23 @@ TMPFS = "/dev/shm"
 class Work:
     """What the two do each round: the arguments each side is timed with,
     the exit code Tarvine must give, and whether the run leaves the matches
-    renamed (else under their own names)."""
+    renamed (else under their own names); and for the sides in `prepared`,
+    the arguments of an untimed run that first puts the directory in the
+    state the timed run starts from."""
 
-    def __init__(self, timed, code, leaves_renamed):
+    def __init__(self, timed, code, leaves_renamed, prepared=None):
         self.timed, self.code, self.leaves_renamed = timed, code, leaves_renamed
+        self.prepared = prepared or {}
 
 
 RENAME_FRONT = {"tarvine": ["*.DAT", "X", "FRONT"], "floor": ["rename", ".DAT"]}
 RENAMING = Work(RENAME_FRONT, 0, leaves_renamed=True)
 REFUSING = Work({"tarvine": RENAME_FRONT["tarvine"], "floor": ["read"]}, 3,
                 leaves_renamed=False)
+# The renames are real runs, so that Tarvine's undo finds its own record and
+# the floor the file of the same size it kept.
+UNDOING = Work({"tarvine": ["--undo"], "floor": ["back", "X"]}, 0, leaves_renamed=False,
+               prepared=RENAME_FRONT)
 
 
 class Row:
@@ -51,6 +59,7 @@ ROWS = [
     Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, RENAMING, 1.05, 3),
     Row("100000 matches, refused", "ext4", 100000, 0, REFUSING, 0.10),
     Row("100000 matches, refused", "tmpfs", 100000, 0, REFUSING, 0.10),
+    Row("--undo of 3000 files", "ext4", 3000, 0, UNDOING, 1.10),
 ]
 
 
@@ -95,6 +104,11 @@ def read_result(path):
     return float(elapsed), int(peak_kib), int(code)
 
 
+def run_quietly(directory, command):
+    subprocess.run(command, cwd=directory, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, env=dict(os.environ, TERM="xterm"), check=True)
+
+
 class PlainRunner:
     """Runs a command under `timer` with its output going to /dev/null."""
 
@@ -102,9 +116,7 @@ class PlainRunner:
         self.timer = timer
 
     def run(self, directory, command, result_file):
-        subprocess.run([self.timer, result_file] + command, cwd=directory,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       env=dict(os.environ, TERM="xterm"), check=True)
+        run_quietly(directory, [self.timer, result_file] + command)
 
 
 class TmuxRunner:
@@ -151,6 +163,8 @@ def measure(row, runner, roots, programs, rounds):
             order = sides if round_number % 2 == 0 else list(reversed(sides))
             taken = {}
             for who in order:
+                if who in row.work.prepared:
+                    run_quietly(directories[who], [programs[who], *row.work.prepared[who]])
                 result_file = os.path.join(root, f"{who}.result")
                 runner.run(directories[who], [programs[who], *row.work.timed[who]], result_file)
                 elapsed, peak_kib, code = read_result(result_file)
