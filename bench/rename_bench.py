@@ -202,8 +202,8 @@ def main():
     # Both keep their records of the renames in the user's state folder's
     # place, on the ext4 side: the program its undo records, the floor a file
     # of the same size.
-    os.environ["XDG_STATE_HOME"] = tempfile.mkdtemp(prefix="tarvine-bench-state-",
-                                                    dir=args.root)
+    state = tempfile.mkdtemp(prefix="tarvine-bench-state-", dir=args.root)
+    os.environ["XDG_STATE_HOME"] = state
     if os.path.isdir(TMPFS):
         roots["tmpfs"] = tempfile.mkdtemp(prefix="tarvine-bench-", dir=TMPFS)
     plain, tmux = PlainRunner(timer), None
@@ -227,8 +227,8 @@ def main():
     finally:
         if tmux is not None:
             tmux.close()
-        for root in roots.values():
-            shutil.rmtree(root, ignore_errors=True)
+        for folder in [*roots.values(), state]:
+            shutil.rmtree(folder, ignore_errors=True)
     return 0 if ok else 1
 
 
