@@ -2,10 +2,11 @@
 """Measures Tarvine against the floor of the same work: a C program that
 reads the directory and renames the matching files in ascending order (the
 order Tarvine must keep), or for a run that renames nothing, a bare read of
-the directory. Each row runs the two alternately, each in a directory of its
-own that is put back between rounds, and prints their median times, the
-median of the per-round ratios and Tarvine's peak memory, with the targets.
-Exits with 1 when a row misses a target."""
+the directory, or for an undo, renames them back, latest first. Each row runs
+the two alternately, each in a directory of its own that is put back between
+rounds (and for an undo first renamed by an untimed run), and prints their
+median times, the median of the per-round ratios and Tarvine's peak memory,
+with the targets. Exits with 1 when a row misses a target."""
 
 import argparse
 import os
@@ -19,48 +20,81 @@ import time
 TMPFS = "/dev/shm"
 
 
+class Work:
+    """What the two do each round: the arguments each side is timed with,
+    the exit code Tarvine must give, and whether the run leaves the matches
+    renamed (else under their own names); and for the sides in `prepared`,
+    the arguments of an untimed run that first puts the directory in the
+    state the timed run starts from."""
+
+    def __init__(self, timed, code, leaves_renamed, prepared=None):
+        self.timed, self.code, self.leaves_renamed = timed, code, leaves_renamed
+        self.prepared = prepared or {}
+
+
+RENAME_FRONT = {"tarvine": ["*.DAT", "X", "FRONT"], "floor": ["rename", ".DAT"]}
+RENAMING = Work(RENAME_FRONT, 0, leaves_renamed=True)
+REFUSING = Work({"tarvine": RENAME_FRONT["tarvine"], "floor": ["read"]}, 3,
+                leaves_renamed=False)
+# The renames are real runs, so that Tarvine's undo finds its own record and
+# the floor the file of the same size it kept.
+UNDOING = Work({"tarvine": ["--undo"], "floor": ["back", "X"]}, 0, leaves_renamed=False,
+               prepared=RENAME_FRONT)
+
+
 class Row:
-    def __init__(self, label, file_system, matches, others, floor, code, ratio, peak_mib=None,
+    def __init__(self, label, file_system, matches, others, work, ratio, peak_mib=None,
                  live=False):
         self.label, self.file_system = label, file_system
-        self.matches, self.others = matches, others
-        self.floor, self.code = floor, code
+        self.matches, self.others, self.work = matches, others, work
         self.ratio, self.peak_mib, self.live = ratio, peak_mib, live
-
-    def renames(self):
-        return self.floor[0] == "rename"
 
 
 ROWS = [
-    Row("10 files", "ext4", 10, 0, ["rename", ".DAT"], 0, 1.25),
-    Row("3000 files", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.05),
-    Row("3000 files", "tmpfs", 3000, 0, ["rename", ".DAT"], 0, 1.05),
-    Row("3000 files, drawn live in tmux", "ext4", 3000, 0, ["rename", ".DAT"], 0, 1.25,
-        live=True),
-    Row("3000 matches among 100000 others", "ext4", 3000, 100000, ["rename", ".DAT"], 0, 1.10,
-        4),
-    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, ["rename", ".DAT"], 0, 1.10,
-        4),
-    Row("100000 matches, refused", "ext4", 100000, 0, ["read"], 3, 1.20),
-    Row("100000 matches, refused", "tmpfs", 100000, 0, ["read"], 3, 1.20),
+    Row("10 files", "ext4", 10, 0, RENAMING, 1.10),
+    Row("3000 files", "ext4", 3000, 0, RENAMING, 1.03),
+    Row("3000 files", "tmpfs", 3000, 0, RENAMING, 1.05),
+    Row("3000 files, drawn live in tmux", "ext4", 3000, 0, RENAMING, 1.10, live=True),
+    Row("3000 matches among 100000 others", "ext4", 3000, 100000, RENAMING, 1.05, 3),
+    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, RENAMING, 1.05, 3),
+    Row("100000 matches, refused", "ext4", 100000, 0, REFUSING, 0.10),
+    Row("100000 matches, refused", "tmpfs", 100000, 0, REFUSING, 0.10),
+    Row("--undo of 3000 files", "ext4", 3000, 0, UNDOING, 1.10),
 ]
 
 
+def match_names(row):
+    return [f"F{i}.DAT" for i in range(row.matches)]
+
+
+def other_names(row):
+    return [f"O{i}.OTH" for i in range(row.others)]
+
+
 def fill(directory, row):
-    for i in range(row.matches):
-        open(os.path.join(directory, f"F{i}.DAT"), "w").close()
-    for i in range(row.others):
-        open(os.path.join(directory, f"O{i}.OTH"), "w").close()
+    for name in match_names(row) + other_names(row):
+        open(os.path.join(directory, name), "w").close()
+
+
+def counted(names):
+    """How many `names` there are, and the first few."""
+    first = ", ".join(sorted(names)[:3])
+    return f"{len(names)} ({first}{', ...' if len(names) > 3 else ''})" if names else "none"
 
 
 def check_and_put_back(directory, row, who):
-    """Checks what a run did, and undoes its renames for the next round."""
-    renamed = [name for name in os.listdir(directory) if name.startswith("X")]
-    expected = row.matches if row.renames() else 0
-    if len(renamed) != expected:
-        raise RuntimeError(f"{who} renamed {len(renamed)} of {expected} files ({row.label})")
-    for name in renamed:
-        os.rename(os.path.join(directory, name), os.path.join(directory, name[1:]))
+    """Checks that a run left exactly the names it should, and undoes its
+    renames for the next round."""
+    matches = match_names(row)
+    renamed = ["X" + name for name in matches]
+    expected = set(renamed if row.work.leaves_renamed else matches) | set(other_names(row))
+    found = set(os.listdir(directory))
+    if found != expected:
+        raise RuntimeError(f"{who} left unexpected names: {counted(found - expected)}; "
+                           f"missing names: {counted(expected - found)} ({row.label})")
+    if row.work.leaves_renamed:
+        for name in renamed:
+            os.rename(os.path.join(directory, name), os.path.join(directory, name[1:]))
 
 
 def read_result(path):
@@ -70,6 +104,11 @@ def read_result(path):
     return float(elapsed), int(peak_kib), int(code)
 
 
+def run_quietly(directory, command):
+    subprocess.run(command, cwd=directory, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, env=dict(os.environ, TERM="xterm"), check=True)
+
+
 class PlainRunner:
     """Runs a command under `timer` with its output going to /dev/null."""
 
@@ -77,9 +116,7 @@ class PlainRunner:
         self.timer = timer
 
     def run(self, directory, command, result_file):
-        subprocess.run([self.timer, result_file] + command, cwd=directory,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       env=dict(os.environ, TERM="xterm"), check=True)
+        run_quietly(directory, [self.timer, result_file] + command)
 
 
 class TmuxRunner:
@@ -110,32 +147,35 @@ class TmuxRunner:
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
 
 
-def measure(row, runner, roots, commands, rounds):
+def measure(row, runner, roots, programs, rounds):
     """Median times of Tarvine and the floor, the median ratio and the peak."""
     root = roots[row.file_system]
+    sides = list(programs)
     directories = {}
-    for who in commands:
+    for who in sides:
         directories[who] = tempfile.mkdtemp(dir=root)
         fill(directories[who], row)
-    times = {who: [] for who in commands}
+    times = {who: [] for who in sides}
     ratios, peaks = [], []
     try:
         for round_number in range(rounds):
             # Alternate which goes first, so neither always meets a warmer cache.
-            order = list(commands) if round_number % 2 == 0 else list(reversed(commands))
+            order = sides if round_number % 2 == 0 else list(reversed(sides))
             taken = {}
             for who in order:
+                if who in row.work.prepared:
+                    run_quietly(directories[who], [programs[who], *row.work.prepared[who]])
                 result_file = os.path.join(root, f"{who}.result")
-                runner.run(directories[who], commands[who], result_file)
+                runner.run(directories[who], [programs[who], *row.work.timed[who]], result_file)
                 elapsed, peak_kib, code = read_result(result_file)
-                expected = row.code if who == "tarvine" else 0
+                expected = row.work.code if who == "tarvine" else 0
                 if code != expected:
                     raise RuntimeError(f"{who} exited with {code} ({row.label})")
                 check_and_put_back(directories[who], row, who)
                 taken[who] = elapsed
                 if who == "tarvine":
                     peaks.append(peak_kib / 1024)
-            for who in commands:
+            for who in sides:
                 times[who].append(taken[who])
             ratios.append(taken["tarvine"] / taken["floor"])
     finally:
@@ -155,16 +195,15 @@ def main():
                         help="where to make the ext4 directories (default: the system's)")
     parser.add_argument("--only", default=None, help="run only the rows whose label holds this")
     args = parser.parse_args()
-    program = [os.path.abspath(args.program), "*.DAT", "X", "FRONT"]
-    floor = os.path.abspath(args.floor)
+    programs = {"tarvine": os.path.abspath(args.program), "floor": os.path.abspath(args.floor)}
     timer = os.path.abspath(args.timer)
 
     roots = {"ext4": tempfile.mkdtemp(prefix="tarvine-bench-", dir=args.root)}
     # Both keep their records of the renames in the user's state folder's
     # place, on the ext4 side: the program its undo records, the floor a file
     # of the same size.
-    os.environ["XDG_STATE_HOME"] = tempfile.mkdtemp(prefix="tarvine-bench-state-",
-                                                    dir=args.root)
+    state = tempfile.mkdtemp(prefix="tarvine-bench-state-", dir=args.root)
+    os.environ["XDG_STATE_HOME"] = state
     if os.path.isdir(TMPFS):
         roots["tmpfs"] = tempfile.mkdtemp(prefix="tarvine-bench-", dir=TMPFS)
     plain, tmux = PlainRunner(timer), None
@@ -177,9 +216,8 @@ def main():
                 continue
             if row.live and tmux is None:
                 tmux = TmuxRunner(roots["ext4"], timer)
-            commands = {"tarvine": program, "floor": [floor, *row.floor]}
             tarvine_time, floor_time, ratio, peak = measure(
-                row, tmux if row.live else plain, roots, commands, args.rounds)
+                row, tmux if row.live else plain, roots, programs, args.rounds)
             met = ratio <= row.ratio and (row.peak_mib is None or peak <= row.peak_mib)
             ok &= met
             peak_target = f"{row.peak_mib} MiB" if row.peak_mib else ""
@@ -189,8 +227,8 @@ def main():
     finally:
         if tmux is not None:
             tmux.close()
-        for root in roots.values():
-            shutil.rmtree(root, ignore_errors=True)
+        for folder in [*roots.values(), state]:
+            shutil.rmtree(folder, ignore_errors=True)
     return 0 if ok else 1
 
 
