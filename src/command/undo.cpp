@@ -77,16 +77,26 @@ class Report {
   UndoResult result_;
 };
 
-// Takes one entry back from its new name. Only the rename itself can tell
-// which file it moved: if another program put a file under the new name
-// since it was looked at, that file goes back where it was found.
+// Takes one entry back from its new name; one the run never renamed, whose
+// old name still holds it, is passed over without a word. The old name is
+// looked at only when the new one does not take the entry back, as most
+// entries of a run were renamed. Only the rename itself can tell which file
+// it moved: if another program put a file under the new name since it was
+// looked at, that file goes back where it was found.
 void TakeBackEntry(const UndoEntry& entry, const UndoServices& services, bool dry_run,
                    Report& report) {
+  const auto never_renamed = [&] { return services.identity(entry.old_name) == entry.file; };
   if (services.identity(entry.new_name) != entry.file) {
+    if (never_renamed()) return;
     return report.Left(entry, NoLongerTheFile(entry));
   }
   const DosError code = services.files.Rename(entry.new_name, entry.old_name);
-  if (code != DosError::kNone) return report.Left(entry, services.refusal_reason(code));
+  if (code != DosError::kNone) {
+    // Both names hold the entry where a run was killed as it moved it by a
+    // link.
+    if (never_renamed()) return;
+    return report.Left(entry, services.refusal_reason(code));
+  }
   if (dry_run || services.identity(entry.old_name) == entry.file) return report.Back(entry);
   const DosError back = services.files.Rename(entry.old_name, entry.new_name);
   if (back != DosError::kNone) {
@@ -122,7 +132,6 @@ UndoServices LinuxUndoServices(LinuxDirectory& directory) {
 UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, bool dry_run) {
   Report report(dry_run);
   for (auto entry = record.entries.rbegin(); entry != record.entries.rend(); ++entry) {
-    if (services.identity(entry->old_name) == entry->file) continue;
     if (const int signal = services.pending_stop_signal(); signal != 0) {
       return report.Stopped(signal);
     }

@@ -138,6 +138,21 @@ TEST_F(UndoTest, LeavesAnEntryWhoseNamesNoLongerFitAndSaysWhy) {
   }
 }
 
+// A run killed as it moved an entry by a link leaves the entry under both
+// names: it was never renamed, and the second name stays.
+TEST_F(UndoTest, AnEntryUnderBothNamesIsPassedOverAsNeverRenamed) {
+  MakeFile("A.TXT", "a");
+  MakeFile("B.TXT", "b");
+  const UndoRecord record = Plan({{"A.TXT", "XA.TXT"}, {"B.TXT", "XB.TXT"}});
+  Run("A.TXT", "XA.TXT");
+  fs::create_hard_link("B.TXT", "XB.TXT");
+  const UndoResult result = TakeBack(record);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", result.out);
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ((Names{"A.TXT", "B.TXT", "XB.TXT"}), Listing());
+}
+
 // A file changed in place is still the file the run renamed.
 TEST_F(UndoTest, AFileEditedInPlaceGoesBack) {
   MakeFile("A.TXT", "a");
