@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarvine {
@@ -53,6 +54,10 @@ void AppendGlyphUtf8(std::uint8_t code, std::string& out) {
 }
 
 std::string GlyphsUtf8(std::string_view text) {
+  // Printable ASCII is its own glyph, and every 8.3 name is made of it:
+  // the lists of thousands of names take it whole.
+  const auto printable = [](char c) { return c >= ' ' && c <= '~'; };
+  if (std::all_of(text.begin(), text.end(), printable)) return std::string(text);
   std::string out;
   for (const char c : text) AppendGlyphUtf8(static_cast<std::uint8_t>(c), out);
   return out;

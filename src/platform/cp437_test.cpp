@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarvine {
+namespace {
+
+// Printable ASCII passes as it is; every other byte, the ends of that range
+// included, becomes the glyph the PC's screen shows for it.
+TEST(Cp437Test, TextBecomesTheGlyphsTheScreenShows) {
+  const struct {
+    std::string text;
+    std::string glyphs;
+  } cases[] = {
+      {"", ""},
+      {"A.TXT -> XA.TXT", "A.TXT -> XA.TXT"},
+      {" ~", " ~"},
+      {"A\x7F", "A\u2302"},
+      {std::string("\0\x01", 2), " \u263A"},
+      {"\x1F"
+       "B",
+       "\u25BCB"},
+      {"caf\x82", "caf\u00E9"},
+      {"\xDB\xFF", "\u2588\u00A0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.glyphs, GlyphsUtf8(c.text)) << "case " << c.glyphs;
+}
+
+}  // namespace
+}  // namespace tarvine
