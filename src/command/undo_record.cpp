@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "command/undo_record.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -85,11 +86,14 @@ bool IsDosName(std::string_view name) { return ParseDosName(name).has_value(); }
 // The lines of the record's body, each taken off the front in turn.
 class Lines {
  public:
+  static constexpr std::size_t kMostFields = 4;  // of an entry line
+  using Fields = std::array<std::string_view, kMostFields>;
+
   explicit Lines(std::string_view text) : rest_(text) {}
 
   // The fields of the next line if it begins with `key` and has exactly
   // `count` fields after it, separated by one blank each.
-  std::optional<std::vector<std::string_view>> Next(std::string_view key, std::size_t count) {
+  std::optional<Fields> Next(std::string_view key, std::size_t count) {
     const std::size_t end = rest_.find('\n');
     if (end == rest_.npos) return std::nullopt;
     std::string_view line = rest_.substr(0, end);
@@ -98,12 +102,14 @@ class Lines {
       return std::nullopt;
     }
     line.remove_prefix(key.size() + 1);
-    std::vector<std::string_view> fields;
+    Fields fields;
+    std::size_t found = 0;
     for (std::size_t blank; (blank = line.find(' ')) != line.npos; line.remove_prefix(blank + 1)) {
-      fields.push_back(line.substr(0, blank));
+      if (found == count) return std::nullopt;
+      fields[found++] = line.substr(0, blank);
     }
-    fields.push_back(line);
-    if (fields.size() != count) return std::nullopt;
+    if (found + 1 != count) return std::nullopt;
+    fields[found] = line;
     return fields;
   }
 
@@ -164,16 +170,34 @@ ParsedUndoRecord ParseBody(std::string_view body) {
 }  // namespace
 
 std::string SerializeUndoRecord(const UndoRecord& record) {
-  std::string text = std::string(kFirstLine) + std::to_string(kUndoRecordVersion) + "\n";
-  text += "directory " + std::to_string(record.directory.device) + " " +
-          std::to_string(record.directory.inode) + " " + EncodePath(record.directory_path) + "\n";
-  text += record.undone ? "state undone\n" : "state pending\n";
-  text += "entries " + std::to_string(record.entries.size()) + "\n";
+  // A record of thousands of entries is written and rewritten at every run,
+  // so each field is appended in place.
+  std::string text;
+  const auto number = [&text](std::uint64_t value) {
+    std::array<char, 20> digits;
+    const auto end = std::to_chars(digits.begin(), digits.end(), value).ptr;
+    text.append(digits.begin(), end);
+  };
+  text.append(kFirstLine);
+  number(kUndoRecordVersion);
+  text.append("\ndirectory ");
+  number(record.directory.device);
+  text += ' ';
+  number(record.directory.inode);
+  text.append(" ").append(EncodePath(record.directory_path));
+  text.append(record.undone ? "\nstate undone\n" : "\nstate pending\n");
+  text.append("entries ");
+  number(record.entries.size());
+  text += '\n';
   for (const UndoEntry& entry : record.entries) {
-    text += "entry " + std::to_string(entry.file.device) + " " + std::to_string(entry.file.inode) +
-            " " + entry.old_name + " " + entry.new_name + "\n";
+    text.append("entry ");
+    number(entry.file.device);
+    text += ' ';
+    number(entry.file.inode);
+    text.append(" ").append(entry.old_name).append(" ").append(entry.new_name) += '\n';
   }
-  return text + std::string(kChecksumLine) + Hex(Fnv1a(text)) + "\n";
+  const std::string checksum = Hex(Fnv1a(text));
+  return text.append(kChecksumLine).append(checksum) += '\n';
 }
 
 ParsedUndoRecord ParseUndoRecord(std::string_view text) {
