@@ -20,9 +20,7 @@ TEST(Cp437Test, TextBecomesTheGlyphsTheScreenShows) {
       {" ~", " ~"},
       {"A\x7F", "A\u2302"},
       {std::string("\0\x01", 2), " \u263A"},
-      {"\x1F"
-       "B",
-       "\u25BCB"},
+      {"\x1FZ", "\u25BCZ"},
       {"caf\x82", "caf\u00E9"},
       {"\xDB\xFF", "\u2588\u00A0"},
   };
