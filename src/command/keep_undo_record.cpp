@@ -28,16 +28,25 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
   return record;
 }
 
-std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& renames) {
+std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& renames,
+                                          const LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) return "no folder for it (HOME is not set)";
-  const std::optional<FileIdentity> directory = LstatIdentity(".");
+  const std::optional<FileIdentity> here = LstatIdentity(".");
   const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
-  if (!directory || !path) {
+  if (!here || !path) {
     return std::string("cannot name the current directory: ") + std::strerror(errno);
   }
-  return UndoStore(*folder).Keep(
-      UndoRecordOfRenames(renames, *directory, path.get(), LstatIdentity));
+  // An entry's inode as the search read it, on the device of the directory
+  // that holds it, spares a lookup of each of thousands of names. A mount
+  // point on an entry hides it, but its rename is refused all the same.
+  const IdentityFn read_identity = [&](const std::string& name) -> std::optional<FileIdentity> {
+    const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
+    if (!inode) return std::nullopt;
+    return FileIdentity{here->device, *inode};
+  };
+  return UndoStore(*folder).Keep(UndoRecordOfRenames(
+      renames, *here, path.get(), directory.knows_match_inodes() ? read_identity : LstatIdentity));
 }
 
 }  // namespace tarvine

@@ -10,6 +10,7 @@
 
 #include "command/file_identity.h"
 #include "command/undo_record.h"
+#include "platform/linux_directory.h"
 #include "platform/platform.h"
 
 namespace tarvine {
@@ -24,11 +25,12 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
                                const IdentityFn& identity);
 
 // Keeps the record of a real run about to make `renames` in the
-// current directory, in the folder the environment names. Nothing once it
-// is kept; otherwise the reason for "tarvine: no undo record kept: REASON",
-// its bytes safe on a terminal, and the run goes on without one. Never ends
-// the process.
-std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& renames);
+// current directory, which `directory` searched, in the folder the
+// environment names. Nothing once it is kept; otherwise the reason for
+// "tarvine: no undo record kept: REASON", its bytes safe on a terminal, and
+// the run goes on without one. Never ends the process.
+std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& renames,
+                                          const LinuxDirectory& directory);
 
 }  // namespace tarvine
 

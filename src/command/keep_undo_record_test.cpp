@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command/undo.h"
+#include "command/undo_store.h"
 #include "testing/temporary_directory.h"
 
 namespace tarvine {
@@ -56,7 +57,7 @@ class KeepUndoRecordTest : public testing::TemporaryDirectoryTest {
 
 TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
   MakeFile("A.TXT");
-  ASSERT_EQ(std::nullopt, KeepUndoRecord({{"A.TXT", "XA.TXT"}}));
+  ASSERT_EQ(std::nullopt, KeepUndoRecord({{"A.TXT", "XA.TXT"}}, LinuxDirectory()));
   EXPECT_TRUE(fs::is_directory(state_ + "/tarvine"));
   fs::rename("A.TXT", "XA.TXT");
 
@@ -70,10 +71,36 @@ TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
   EXPECT_EQ(std::set<std::string>{"A.TXT"}, Listing());
 }
 
+// Where a search reads each match's inode, the record holds the file each
+// name held as lstat(2) sees it, as undo will look at it; a name the search
+// did not find is no entry of the record.
+TEST_F(KeepUndoRecordTest, ARecordMadeFromTheSearchHoldsTheFilesLstatSees) {
+  MakeFile("A.TXT");
+  MakeFile("B.TXT");
+  fs::create_directory("SUB");
+  fs::create_symlink("A.TXT", "LINK");
+  LinuxDirectory directory;
+  SearchRecord match;
+  for (DosError e = directory.FindFirst("*.*", match); e == DosError::kNone;
+       e = directory.FindNext(match)) {
+  }
+  const std::vector<AcceptedRename> renames = {
+      {"A.TXT", "XA.TXT"}, {"B.TXT", "XB.TXT"}, {"LINK", "XLINK"}, {"SUB", "XSUB"}, {"GONE", "X"}};
+  ASSERT_EQ(std::nullopt, KeepUndoRecord(renames, directory));
+
+  const FileIdentity here = *LstatIdentity(".");
+  const FoundRecord kept = UndoStore(state_ + "/tarvine").FindLatestNotUndone(here);
+  ASSERT_EQ(FoundRecord::Outcome::kFound, kept.outcome);
+  EXPECT_EQ(UndoRecordOfRenames(renames, here, fs::current_path().string(), LstatIdentity),
+            kept.record);
+  EXPECT_EQ(4u, kept.record.entries.size());
+}
+
 TEST_F(KeepUndoRecordTest, SaysWhyWhenNoRecordCanBeKept) {
   MakeFile("A.TXT");
   MakeFile("../" + fs::path(state_).filename().string());  // a file where the folder goes
-  const std::optional<std::string> reason = KeepUndoRecord({{"A.TXT", "XA.TXT"}});
+  const std::optional<std::string> reason =
+      KeepUndoRecord({{"A.TXT", "XA.TXT"}}, LinuxDirectory());
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ("cannot create " + state_ + "/tarvine: Not a directory", *reason);
 }

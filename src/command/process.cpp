@@ -70,9 +70,10 @@ RunResult Rename(const Options& options) {
   } else {
     // Written before the first rename, so that a run cut short at any point
     // can be taken back as far as it went.
-    platform.set_before_renames([&record_not_kept](const std::vector<AcceptedRename>& renames) {
-      record_not_kept = KeepUndoRecord(renames);
-    });
+    platform.set_before_renames(
+        [&record_not_kept, &platform](const std::vector<AcceptedRename>& renames) {
+          record_not_kept = KeepUndoRecord(renames, platform.directory());
+        });
   }
   // Why a run that renamed nothing ended, from the state it ended with.
   std::string end_reason;

@@ -3,9 +3,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +40,27 @@ void RefuseForErrno(RenameRecord& record, int error) {
   } else {
     Refuse(record, Refusal::kSystem, error);
   }
+}
+
+// Whether the current directory's file system gives in each entry it reads
+// the inode lstat(2) gives for its name, as these do for every entry but a
+// mount point.
+bool EntriesCarryTheirInodes() {
+  struct statfs file_system {};
+  if (statfs(".", &file_system) != 0) return false;
+  switch (file_system.f_type) {
+    case EXT4_SUPER_MAGIC:  // and ext2 and ext3
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ByName(const std::pair<Text<12>, std::uint64_t>& a,
+            const std::pair<Text<12>, std::uint64_t>& b) {
+  return a.first.view() < b.first.view();
 }
 
 }  // namespace
@@ -74,11 +98,13 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
     names_.Add(*name);
     if (mask_.Matches(*name)) {
       record.name = std::string_view(entry->d_name);
+      if (match_inodes_) match_inodes_->emplace_back(record.name, entry->d_ino);
       return true;
     }
   }
   if (errno != 0) ReadFailed(errno);
   read_ = read_error_ == 0;
+  if (match_inodes_) std::sort(match_inodes_->begin(), match_inodes_->end(), ByName);
   directory_.reset();
   return false;
 }
@@ -88,12 +114,22 @@ DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) 
   if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
   mask_ = DosMask(mask);
   index_all_ = false;
+  match_inodes_.reset();
+  if (EntriesCarryTheirInodes()) match_inodes_.emplace();
   return FindNext(record);
 }
 
 DosError LinuxDirectory::FindNext(SearchRecord& record) {
   if (ReadToNextMatch(record)) return DosError::kNone;
   return read_error_ != 0 ? DosErrorFromErrno(read_error_) : DosError::kNoMoreFiles;
+}
+
+std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {
+  const std::pair<Text<12>, std::uint64_t> wanted{name, 0};
+  const auto found =
+      std::lower_bound(match_inodes_->begin(), match_inodes_->end(), wanted, ByName);
+  if (found == match_inodes_->end() || found->first.view() != name) return std::nullopt;
+  return found->second;
 }
 
 int LinuxDirectory::IndexOtherExtensions() {

@@ -15,9 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/directory_names.h"
@@ -70,6 +74,13 @@ class LinuxDirectory : public DosFiles {
   // their names are no 8.3 names, dotfiles aside: a mask that matches
   // nothing may have missed them.
   int unlisted_names() const { return unlisted_names_; }
+  // Whether the search read with each match the inode its name held, as
+  // lstat(2) gives it: where the file system is known to keep it in the
+  // entry (ext2 to ext4, tmpfs, xfs), which spares a lookup of each name.
+  bool knows_match_inodes() const { return match_inodes_.has_value(); }
+  // The inode the match `name` held when it was read; nothing for a name
+  // that was no match. Only where knows_match_inodes().
+  std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const;
 
  private:
   struct DirectoryCloser {
@@ -115,6 +126,8 @@ class LinuxDirectory : public DosFiles {
   // until a rename goes from or to another extension. Without a search, the
   // index holds every name.
   bool index_all_ = true;
+  // Each match's name and inode, in byte order once the read has ended.
+  std::optional<std::vector<std::pair<Text<12>, std::uint64_t>>> match_inodes_;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;
 };
