@@ -99,8 +99,7 @@ TEST_F(KeepUndoRecordTest, ARecordMadeFromTheSearchHoldsTheFilesLstatSees) {
 TEST_F(KeepUndoRecordTest, SaysWhyWhenNoRecordCanBeKept) {
   MakeFile("A.TXT");
   MakeFile("../" + fs::path(state_).filename().string());  // a file where the folder goes
-  const std::optional<std::string> reason =
-      KeepUndoRecord({{"A.TXT", "XA.TXT"}}, LinuxDirectory());
+  const std::optional<std::string> reason = KeepUndoRecord({{"A.TXT", "XA.TXT"}}, LinuxDirectory());
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ("cannot create " + state_ + "/tarvine: Not a directory", *reason);
 }

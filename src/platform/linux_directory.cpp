@@ -126,8 +126,7 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
 
 std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {
   const std::pair<Text<12>, std::uint64_t> wanted{name, 0};
-  const auto found =
-      std::lower_bound(match_inodes_->begin(), match_inodes_->end(), wanted, ByName);
+  const auto found = std::lower_bound(match_inodes_->begin(), match_inodes_->end(), wanted, ByName);
   if (found == match_inodes_->end() || found->first.view() != name) return std::nullopt;
   return found->second;
 }
