@@ -17,6 +17,7 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
                                const FileIdentity& directory, std::string path,
                                const IdentityFn& identity) {
   UndoRecord record{directory, std::move(path), false, {}};
+  record.entries.reserve(renames.size());
   for (const AcceptedRename& rename : renames) {
     const std::string old_name(rename.old_name.view());
     const std::string new_name(rename.new_name.view());

@@ -173,6 +173,8 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
   // A record of thousands of entries is written and rewritten at every run,
   // so each field is appended in place.
   std::string text;
+  // Enough for the lines of the record's head and of most entries.
+  text.reserve(128 + record.directory_path.size() * 3 + record.entries.size() * 64);
   const auto number = [&text](std::uint64_t value) {
     std::array<char, 20> digits;
     const auto end = std::to_chars(digits.begin(), digits.end(), value).ptr;

@@ -8,7 +8,6 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,11 +57,6 @@ bool EntriesCarryTheirInodes() {
   }
 }
 
-bool ByName(const std::pair<Text<12>, std::uint64_t>& a,
-            const std::pair<Text<12>, std::uint64_t>& b) {
-  return a.first.view() < b.first.view();
-}
-
 }  // namespace
 
 int RenameNoReplace(const char* from, const char* to) {
@@ -98,13 +92,12 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
     names_.Add(*name);
     if (mask_.Matches(*name)) {
       record.name = std::string_view(entry->d_name);
-      if (match_inodes_) match_inodes_->emplace_back(record.name, entry->d_ino);
+      if (match_inodes_) match_inodes_->emplace(entry->d_name, entry->d_ino);
       return true;
     }
   }
   if (errno != 0) ReadFailed(errno);
   read_ = read_error_ == 0;
-  if (match_inodes_) std::sort(match_inodes_->begin(), match_inodes_->end(), ByName);
   directory_.reset();
   return false;
 }
@@ -125,9 +118,8 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
 }
 
 std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {
-  const std::pair<Text<12>, std::uint64_t> wanted{name, 0};
-  const auto found = std::lower_bound(match_inodes_->begin(), match_inodes_->end(), wanted, ByName);
-  if (found == match_inodes_->end() || found->first.view() != name) return std::nullopt;
+  const auto found = match_inodes_->find(std::string(name));
+  if (found == match_inodes_->end()) return std::nullopt;
   return found->second;
 }
 

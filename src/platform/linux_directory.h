@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/directory_names.h"
@@ -126,8 +126,8 @@ class LinuxDirectory : public DosFiles {
   // until a rename goes from or to another extension. Without a search, the
   // index holds every name.
   bool index_all_ = true;
-  // Each match's name and inode, in byte order once the read has ended.
-  std::optional<std::vector<std::pair<Text<12>, std::uint64_t>>> match_inodes_;
+  // Each match's inode by its name.
+  std::optional<std::unordered_map<std::string, std::uint64_t>> match_inodes_;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;
 };
