@@ -80,13 +80,13 @@ int CheckRenames(const FuzzedRun& run, const testing::FakeDirectory& directory) 
     REQUIRE(entry != now.end(), "the entry to rename exists");
     const auto i = static_cast<std::size_t>(entry - now.begin());
     if (after[i] != new_name) continue;
-    REQUIRE(testing::IsValidDosName(new_name), "a valid 8.3 name");
+    REQUIRE(IsDosName(new_name), "a valid 8.3 name");
     // A full stop in the added text may give an entry without extension one.
     REQUIRE(Extension(old_name).empty() || Extension(new_name) == Extension(old_name),
             "an extension kept");
     REQUIRE(std::none_of(now.begin(), now.end(),
                          [&](const std::string& other) {
-                           return testing::IsValidDosName(other) &&
+                           return IsDosName(other) &&
                                   testing::FoldCase(other) == testing::FoldCase(new_name);
                          }),
             "no entry has the name, ignoring case");

@@ -81,8 +81,6 @@ std::optional<std::uint64_t> ParseNumber(std::string_view digits) {
   return value;
 }
 
-bool IsDosName(std::string_view name) { return ParseDosName(name).has_value(); }
-
 // The lines of the record's body, each taken off the front in turn.
 class Lines {
  public:

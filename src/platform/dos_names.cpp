@@ -87,6 +87,8 @@ std::optional<DosNameFields> ParseDosName(std::string_view name) {
   return fields;
 }
 
+bool IsDosName(std::string_view name) { return ParseDosName(name).has_value(); }
+
 Text<12> NameFromFields(const DosNameFields& fields) {
   std::array<char, 12> name;
   std::size_t length = 0;
@@ -125,6 +127,28 @@ DosMask::DosMask(std::string_view mask) {
 bool DosMask::Matches(const DosNameFields& name) const {
   const auto base = LoadWord<std::uint64_t>(name.chars.data());
   return ((base ^ base_) & base_care_) == 0 && ExtensionMatches(name);
+}
+
+DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
+  const std::size_t stop = std::min(name.find('.'), name.size());
+  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
+  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return Glance::kNoDosName;
+  if (stop < name.size() && extension == 0) return Glance::kNoDosName;
+  std::array<std::uint8_t, 4> chars{};
+  unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
+  for (std::size_t i = 0; i < extension; ++i) {
+    const unsigned code = kCodes[static_cast<unsigned char>(name[stop + 1 + i])];
+    invalid |= code - 1;
+    chars[i] = static_cast<std::uint8_t>(code & ~unsigned{kLowerBit});
+  }
+  if ((invalid >> 31) == 0 &&
+      ((LoadWord<std::uint32_t>(chars.data()) ^ extension_) & extension_care_) == 0) {
+    return Glance::kToParse;
+  }
+  for (std::size_t i = 0; i < stop; ++i) {
+    invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
+  }
+  return (invalid >> 31) == 0 ? Glance::kOtherExtension : Glance::kNoDosName;
 }
 
 bool DosMask::ExtensionMatches(const DosNameFields& name) const {

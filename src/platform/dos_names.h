@@ -34,6 +34,9 @@ inline constexpr std::uint8_t kNameCharacters = 52;
 // nothing for any other name.
 std::optional<DosNameFields> ParseDosName(std::string_view name);
 
+// Whether ParseDosName would parse `name`.
+bool IsDosName(std::string_view name);
+
 // The name that `fields` were parsed from.
 Text<12> NameFromFields(const DosNameFields& fields);
 
@@ -52,6 +55,13 @@ class DosMask {
   // Whether the extension alone matches: a name that equals, ignoring
   // case, one whose extension matches has a matching extension too.
   bool ExtensionMatches(const DosNameFields& name) const;
+
+  // What a search needs to know of a name before it parses it: whether it
+  // is no 8.3 name, an 8.3 name whose extension does not match, or one to
+  // parse. Most names of a crowded directory are of the first two kinds,
+  // so this looks at each character once and builds nothing.
+  enum class Glance : std::uint8_t { kNoDosName, kOtherExtension, kToParse };
+  Glance GlanceAt(std::string_view name) const;
 
  private:
   // The characters a name must have, in the base's word and the

@@ -42,22 +42,33 @@ TEST(DosNamesTest, MatchesByTheWildcardRulesOnPaddedFields) {
       {"*.?", "A", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.matches, testing::MaskMatches(DosMask(c.mask), c.name))
+    const DosMask mask(c.mask);
+    EXPECT_EQ(c.matches, testing::MaskMatches(mask, c.name))
         << "case " << c.mask << " on " << c.name;
+    // A search passes over a name by its extension before it parses it.
+    const DosMask::Glance glance = mask.ExtensionMatches(*ParseDosName(c.name))
+                                       ? DosMask::Glance::kToParse
+                                       : DosMask::Glance::kOtherExtension;
+    EXPECT_EQ(glance, mask.GlanceAt(c.name)) << "case " << c.mask << " on " << c.name;
   }
 }
 
 TEST(DosNamesTest, OnlyValid83NamesExist) {
   for (const std::string_view name : {"A", "README", "A.TXT", "ABCDEFGH.TXT", "a.b", "!#$%&'()",
                                       "-@^_`{}~.1", "1.23", "Mixed.Txt", "zZ9.x"}) {
-    EXPECT_TRUE(testing::IsValidDosName(name)) << "case " << name;
+    EXPECT_TRUE(IsDosName(name)) << "case " << name;
     EXPECT_EQ(name, NameFromFields(*ParseDosName(name)).view()) << "case " << name;
   }
   for (const std::string_view name :
        {"",      ".",    "..",        ".profile", "ABCDEFGHI", "A.TXTX",        "A.B.C", "A.",
         "A B",   "A+B",  "A*",        "A?",       "A/B",       "A\\B",          "A:B",   "\xc3\xa9",
         "A\x01", "A.B.", "ABCDEFGH.", "A..B",     "A.TX.",     "ABCDEFGH.TXT1", "\x80"}) {
-    EXPECT_FALSE(testing::IsValidDosName(name)) << "case " << name;
+    EXPECT_FALSE(IsDosName(name)) << "case " << name;
+    // Told by a glance too, whether its extension would match or not.
+    for (const std::string_view mask : {"*.*", "*.Q"}) {
+      EXPECT_NE(DosMask::Glance::kOtherExtension, DosMask(mask).GlanceAt(name))
+          << "case " << name << " with " << mask;
+    }
   }
 }
 

@@ -80,13 +80,13 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
   if (!directory_) return false;
   // readdir tells its end from an error only by errno.
   for (errno = 0; const dirent* entry = calls_.readdir(directory_.get()); errno = 0) {
-    const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
+    const std::string_view raw(entry->d_name);
+    const DosMask::Glance glance = index_all_ ? DosMask::Glance::kToParse : mask_.GlanceAt(raw);
+    if (glance == DosMask::Glance::kOtherExtension) continue;
+    const std::optional<DosNameFields> name =
+        glance == DosMask::Glance::kToParse ? ParseDosName(raw) : std::nullopt;
     if (!name) {
-      if (entry->d_name[0] != '.') ++unlisted_names_;
-      continue;
-    }
-    if (!mask_.ExtensionMatches(*name)) {
-      if (index_all_) names_.Add(*name);
+      if (raw[0] != '.') ++unlisted_names_;
       continue;
     }
     names_.Add(*name);

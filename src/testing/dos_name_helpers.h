@@ -11,8 +11,6 @@
 
 namespace tarvine::testing {
 
-inline bool IsValidDosName(std::string_view name) { return ParseDosName(name).has_value(); }
-
 // False for a name that is no valid 8.3 name.
 bool MaskMatches(const DosMask& mask, std::string_view name);
 

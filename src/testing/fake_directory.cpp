@@ -35,7 +35,7 @@ DosError FakeDirectory::FindNext(SearchRecord& record) {
 DosError FakeDirectory::Advance(SearchRecord& record) {
   while (next_ < entries_.size()) {
     const std::string& name = entries_[next_++];
-    if (IsValidDosName(name) && MaskMatches(mask_, name)) {
+    if (IsDosName(name) && MaskMatches(mask_, name)) {
       record.name = name;
       return DosError::kNone;
     }
@@ -49,10 +49,10 @@ DosError FakeDirectory::Rename(std::string_view old_name, std::string_view new_n
   if (const auto refusal = refusals_.find(std::string(old_name)); refusal != refusals_.end()) {
     return refusal->second;
   }
-  if (!IsValidDosName(new_name)) return DosError::kAccessDenied;
+  if (!IsDosName(new_name)) return DosError::kAccessDenied;
   const Text<12> folded_new = FoldCase(new_name);
   if (std::any_of(entries_.begin(), entries_.end(), [&](const std::string& entry) {
-        return IsValidDosName(entry) && FoldCase(entry) == folded_new;
+        return IsDosName(entry) && FoldCase(entry) == folded_new;
       })) {
     return DosError::kAccessDenied;
   }
