@@ -92,12 +92,15 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
     names_.Add(*name);
     if (mask_.Matches(*name)) {
       record.name = std::string_view(entry->d_name);
-      if (match_inodes_) match_inodes_->emplace(entry->d_name, entry->d_ino);
+      if (inodes_in_entries_) read_inodes_.emplace_back(record.name, entry->d_ino);
       return true;
     }
   }
   if (errno != 0) ReadFailed(errno);
   read_ = read_error_ == 0;
+  if (read_ && inodes_in_entries_) {
+    for (const auto& [name, inode] : read_inodes_) match_inodes_.emplace(name.view(), inode);
+  }
   directory_.reset();
   return false;
 }
@@ -107,8 +110,9 @@ DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) 
   if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
   mask_ = DosMask(mask);
   index_all_ = false;
-  match_inodes_.reset();
-  if (EntriesCarryTheirInodes()) match_inodes_.emplace();
+  read_inodes_.clear();
+  match_inodes_.clear();
+  inodes_in_entries_ = EntriesCarryTheirInodes();
   return FindNext(record);
 }
 
@@ -118,8 +122,8 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
 }
 
 std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {
-  const auto found = match_inodes_->find(std::string(name));
-  if (found == match_inodes_->end()) return std::nullopt;
+  const auto found = match_inodes_.find(name);
+  if (found == match_inodes_.end()) return std::nullopt;
   return found->second;
 }
 

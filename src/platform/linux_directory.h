@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/directory_names.h"
@@ -74,10 +75,11 @@ class LinuxDirectory : public DosFiles {
   // their names are no 8.3 names, dotfiles aside: a mask that matches
   // nothing may have missed them.
   int unlisted_names() const { return unlisted_names_; }
-  // Whether the search read with each match the inode its name held, as
-  // lstat(2) gives it: where the file system is known to keep it in the
-  // entry (ext2 to ext4, tmpfs, xfs), which spares a lookup of each name.
-  bool knows_match_inodes() const { return match_inodes_.has_value(); }
+  // Whether the search, read to its end, took with each match the inode its
+  // name held, as lstat(2) gives it: where the file system is known to keep
+  // it in the entry (ext2 to ext4, tmpfs, xfs), which spares a lookup of
+  // each name.
+  bool knows_match_inodes() const { return inodes_in_entries_ && read_; }
   // The inode the match `name` held when it was read; nothing for a name
   // that was no match. Only where knows_match_inodes().
   std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const;
@@ -126,8 +128,12 @@ class LinuxDirectory : public DosFiles {
   // until a rename goes from or to another extension. Without a search, the
   // index holds every name.
   bool index_all_ = true;
-  // Each match's inode by its name.
-  std::optional<std::unordered_map<std::string, std::uint64_t>> match_inodes_;
+  bool inodes_in_entries_ = false;
+  // Each match's name and inode as they are read, then, once the read has
+  // ended, each inode by its name. A run that stops at too many matches
+  // never looks one up.
+  std::vector<std::pair<Text<12>, std::uint64_t>> read_inodes_;
+  std::unordered_map<std::string_view, std::uint64_t> match_inodes_;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;
 };
