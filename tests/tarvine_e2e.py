@@ -321,6 +321,18 @@ class DirectoryTestCase(unittest.TestCase):
         self.addCleanup(hold.close)
         return hold
 
+    def run_on_read_only_mount(self, *args):
+        """The program run in the test's directory with `args`, the
+        directory bind-mounted read-only on itself in a mount namespace of
+        this one command."""
+        require_private_mounts(self)
+        script = ('mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" && '
+                  'shift && exec "$@"')
+        return subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                               script, "sh", self.directory, BINARY, *args],
+                              capture_output=True, text=True, env=plain_environment(),
+                              timeout=120)
+
     def mount_without_rename_noreplace(self):
         """A fresh directory seen through bindfs, which lacks the flag; the
         source and the mount."""

@@ -11,8 +11,8 @@ import subprocess
 import termios
 import unittest
 
-from tarvine_e2e import (BINARY, HELP_PAGE, DirectoryTestCase, plain_environment,
-                         require_private_mounts, require_tools, run_as_nobody)
+from tarvine_e2e import (BINARY, HELP_PAGE, DirectoryTestCase, plain_environment, require_tools,
+                         run_as_nobody)
 
 NOT_A_MODE = "tarvine: SIDEWAYS is not a mode: FRONT, INSERT, END or NEW\n"
 # The help screen's title as a live screen draws it, word by word.
@@ -114,15 +114,9 @@ class EndReasonTest(DirectoryTestCase):
         self.assertTrue(shown.endswith(NOT_A_MODE.replace("\n", "\r\n")), shown)
 
     def test_a_read_only_file_system_is_one_line_for_the_run(self):
-        require_private_mounts(self)
         names = [f"F{i}.TXT" for i in range(3000)]
         self.make_files(*names)
-        script = ('mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" && '
-                  'exec "$2" "*.TXT" X FRONT')
-        result = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                 script, "sh", self.directory, BINARY],
-                                capture_output=True, text=True, env=plain_environment(),
-                                timeout=120)
+        result = self.run_on_read_only_mount("*.TXT", "X", "FRONT")
         self.assertEqual(1, result.returncode)
         self.assertEqual("tarvine: not renamed: 3000 entries: read-only file system\n",
                          result.stderr)

@@ -12,12 +12,10 @@ import os
 import random
 import select
 import struct
-import subprocess
 import threading
 import unittest
 
-from tarvine_e2e import (BINARY, SANITIZER_EXIT, DirectoryTestCase, identities, plain_environment,
-                         require_private_mounts, skip_or_fail)
+from tarvine_e2e import SANITIZER_EXIT, DirectoryTestCase, identities, skip_or_fail
 
 
 _IN_CREATE = 0x100
@@ -108,16 +106,9 @@ class SaverAtRandomTimes(Saver):
 
 class FileSystemTest(DirectoryTestCase):
     def test_a_read_only_mount_refuses_every_rename(self):
-        require_private_mounts(self)
         self.make_files("A.TXT", "B.TXT")
         before = identities(self.directory)
-        # The bind mount exists only in the namespace of this one command.
-        script = ('mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" && '
-                  'exec "$2" "*.TXT" X FRONT')
-        result = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                 script, "sh", self.directory, BINARY],
-                                capture_output=True, text=True, env=plain_environment(),
-                                timeout=60)
+        result = self.run_on_read_only_mount("*.TXT", "X", "FRONT")
         self.assertEqual(1, result.returncode, result.stderr)
         self.assertIn("   Not Renamed: 2", result.stdout)
         self.assertEqual(before, identities(self.directory))
