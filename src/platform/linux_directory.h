@@ -61,6 +61,9 @@ class LinuxDirectory : public DosFiles {
   DosError FindNext(SearchRecord& record) override;
   DosError Rename(std::string_view old_name, std::string_view new_name) override;
 
+  // Makes room for the records of `count` renames to come, so that thousands
+  // of them are not moved again and again as their list grows.
+  void ExpectRenames(std::size_t count) { renames_.reserve(renames_.size() + count); }
   // Every rename asked for, in order.
   const std::vector<RenameRecord>& renames() const { return renames_; }
   // What the user must be told of files the renames left under a private

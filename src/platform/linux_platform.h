@@ -28,6 +28,7 @@ class LinuxPlatform : public Platform {
   // A suspend noted since the last check stops the process first.
   int PendingSignal() const override;
   void BeforeRenames(const std::vector<AcceptedRename>& renames) override {
+    directory_.ExpectRenames(renames.size());
     if (before_renames_) before_renames_(renames);
   }
   void EndRun() override { output_->Finish(); }
