@@ -9,11 +9,6 @@
 namespace tarvine {
 namespace {
 
-std::string Counted(std::size_t renamed, std::size_t entries) {
-  return std::to_string(renamed) + " of " + std::to_string(entries) +
-         (entries == 1 ? " entry" : " entries");
-}
-
 // `cautioned` of the renamed may still be refused; with a full file system
 // every one of them may, so the line says why once for all.
 std::string ClosingLine(std::size_t renamed, std::size_t entries, std::size_t cautioned = 0,
@@ -48,6 +43,11 @@ std::size_t RenamedCount(const std::vector<RenameRecord>& renames) {
 }
 
 }  // namespace
+
+std::string Counted(std::size_t done, std::size_t entries) {
+  return std::to_string(done) + " of " + std::to_string(entries) +
+         (entries == 1 ? " entry" : " entries");
+}
 
 std::string RenameArrow(const std::string& old_name, const std::string& new_name) {
   return GlyphsUtf8(old_name) + " -> " + GlyphsUtf8(new_name);

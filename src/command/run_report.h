@@ -15,6 +15,10 @@
 
 namespace tarvine {
 
+// "DONE of ENTRIES entries" ("entry" for one), the start of every closing
+// line.
+std::string Counted(std::size_t done, std::size_t entries);
+
 // "OLD -> NEW", each name as the screen shows it.
 std::string RenameArrow(const std::string& old_name, const std::string& new_name);
 

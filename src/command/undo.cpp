@@ -22,11 +22,6 @@ std::string UndoRefusalReason(const RenameRecord& record) {
   return RefusalReason(record);
 }
 
-std::string Counted(std::size_t back, std::size_t entries) {
-  return std::to_string(back) + " of " + std::to_string(entries) +
-         (entries == 1 ? " entry" : " entries");
-}
-
 std::string NoLongerTheFile(const UndoEntry& entry) {
   return entry.new_name + " is no longer the renamed file";
 }
