@@ -101,7 +101,7 @@ RunResult Rename(const Options& options) {
 }
 
 RunResult TakeBack(bool dry_run) {
-  LinuxDirectory directory(dry_run ? RenameCalls{.rename_no_replace = DryRename} : RenameCalls{});
+  LinuxDirectory directory(RenameCallsFor(dry_run));
   const UndoResult result = TakeBackLatestRun(directory, dry_run);
   const int error = WriteOut(result.out);
   std::fputs(result.err.c_str(), stderr);

@@ -35,8 +35,7 @@ class UndoTest : public testing::TemporaryDirectoryTest {
     fs::rename(old_name, new_name);
   }
   UndoResult TakeBack(const UndoRecord& record, bool dry_run = false) {
-    LinuxDirectory directory =
-        dry_run ? LinuxDirectory(RenameCalls{.rename_no_replace = DryRename}) : LinuxDirectory();
+    LinuxDirectory directory(RenameCallsFor(dry_run));
     return TakeBackRun(record, LinuxUndoServices(directory), dry_run);
   }
   // Files outside the directory, so Listing() shows only the entries.
@@ -255,8 +254,7 @@ class TakeBackLatestRunTest : public UndoTest {
   }
   UndoResult Undo(
       bool dry_run = false, std::function<int()> signal = [] { return 0; }) {
-    LinuxDirectory directory =
-        dry_run ? LinuxDirectory(RenameCalls{.rename_no_replace = DryRename}) : LinuxDirectory();
+    LinuxDirectory directory(RenameCallsFor(dry_run));
     UndoServices services = LinuxUndoServices(directory);
     services.pending_stop_signal = std::move(signal);
     return TakeBackLatestRun(store_, *LstatIdentity("."), services, dry_run);

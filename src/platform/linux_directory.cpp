@@ -63,6 +63,10 @@ int RenameNoReplace(const char* from, const char* to) {
   return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
+RenameCalls RenameCallsFor(bool dry_run) {
+  return dry_run ? RenameCalls{.rename_no_replace = DryRename} : RenameCalls{};
+}
+
 DosError LinuxDirectory::ReadFailed(int error) {
   if (read_error_ == 0) read_error_ = error;
   return DosErrorFromErrno(error);

@@ -53,6 +53,9 @@ struct RenameCalls {
   dirent* (*readdir)(DIR* directory) = ::readdir;
 };
 
+// The calls of a real run, or of a dry one, whose renames change nothing.
+RenameCalls RenameCallsFor(bool dry_run);
+
 class LinuxDirectory : public DosFiles {
  public:
   explicit LinuxDirectory(RenameCalls calls = {}) : calls_(calls) {}
