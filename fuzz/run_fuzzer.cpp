@@ -65,7 +65,9 @@ bool Contains(const std::vector<std::string>& rows, const std::string& text) {
 
 // Replays the renames asked for on the entries as they were. A run renames
 // each entry at most once, so a rename took effect when its entry ends under
-// the new name; at that moment no other entry may have had the name.
+// the new name; at that moment no other entry may have had the name. A
+// rename to the entry's own name (NEW can build it) leaves the entry where
+// it was, refused as the name is taken, and counts as no rename.
 int CheckRenames(const FuzzedRun& run, const testing::FakeDirectory& directory) {
   const std::vector<std::string>& after = directory.entries();
   REQUIRE(after.size() == run.entries.size(), "no entry lost or added");
@@ -79,7 +81,7 @@ int CheckRenames(const FuzzedRun& run, const testing::FakeDirectory& directory) 
     const auto entry = std::find(now.begin(), now.end(), old_name);
     REQUIRE(entry != now.end(), "the entry to rename exists");
     const auto i = static_cast<std::size_t>(entry - now.begin());
-    if (after[i] != new_name) continue;
+    if (after[i] != new_name || old_name == new_name) continue;
     REQUIRE(IsDosName(new_name), "a valid 8.3 name");
     // A full stop in the added text may give an entry without extension one.
     REQUIRE(Extension(old_name).empty() || Extension(new_name) == Extension(old_name),
