@@ -96,15 +96,13 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
     names_.Add(*name);
     if (mask_.Matches(*name)) {
       record.name = std::string_view(entry->d_name);
-      if (inodes_in_entries_) read_inodes_.emplace_back(record.name, entry->d_ino);
+      if (inodes_in_entries_) match_inodes_.Add(record.name, entry->d_ino);
       return true;
     }
   }
   if (errno != 0) ReadFailed(errno);
   read_ = read_error_ == 0;
-  if (read_ && inodes_in_entries_) {
-    for (const auto& [name, inode] : read_inodes_) match_inodes_.emplace(name.view(), inode);
-  }
+  if (read_ && inodes_in_entries_) match_inodes_.Index();
   directory_.reset();
   return false;
 }
@@ -114,8 +112,7 @@ DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) 
   if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
   mask_ = DosMask(mask);
   index_all_ = false;
-  read_inodes_.clear();
-  match_inodes_.clear();
+  match_inodes_.Clear();
   inodes_in_entries_ = EntriesCarryTheirInodes();
   return FindNext(record);
 }
@@ -126,9 +123,7 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
 }
 
 std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {
-  const auto found = match_inodes_.find(name);
-  if (found == match_inodes_.end()) return std::nullopt;
-  return found->second;
+  return match_inodes_.Find(name);
 }
 
 int LinuxDirectory::IndexOtherExtensions() {

@@ -21,14 +21,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/directory_names.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/dry_rename.h"
+#include "platform/match_inodes.h"
 #include "platform/rename_record.h"
 
 namespace tarvine {
@@ -135,11 +134,9 @@ class LinuxDirectory : public DosFiles {
   // index holds every name.
   bool index_all_ = true;
   bool inodes_in_entries_ = false;
-  // Each match's name and inode as they are read, then, once the read has
-  // ended, each inode by its name. A run that stops at too many matches
-  // never looks one up.
-  std::vector<std::pair<Text<12>, std::uint64_t>> read_inodes_;
-  std::unordered_map<std::string_view, std::uint64_t> match_inodes_;
+  // Each match's inode as it is read, findable by its name once the read
+  // has ended: a run that stops at too many matches never looks one up.
+  MatchInodes match_inodes_;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;
 };

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "platform/match_inodes.h"
+
+#include <bit>
+
+namespace tarvine {
+
+void MatchInodes::Clear() {
+  matches_.clear();
+  slots_.clear();
+}
+
+std::size_t MatchInodes::Home(std::string_view name) const {
+  std::uint64_t hash = 0;
+  for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
+  // Fibonacci hashing spreads the hashes of similar names apart.
+  const auto bits = static_cast<unsigned>(std::countr_zero(slots_.size()));
+  return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> (64 - bits));
+}
+
+void MatchInodes::Index() {
+  // At most half full, so that a lookup rarely walks past a slot or two.
+  slots_.assign(std::bit_ceil(matches_.size() * 2 + 2), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < matches_.size(); ++i) {
+    std::size_t slot = Home(matches_[i].first.view());
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+std::optional<std::uint64_t> MatchInodes::Find(std::string_view name) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = Home(name); slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const auto& [match, inode] = matches_[slots_[slot] - 1];
+    if (match.view() == name) return inode;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarvine
