@@ -21,7 +21,7 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
   for (const AcceptedRename& rename : renames) {
     const std::string old_name(rename.old_name.view());
     const std::string new_name(rename.new_name.view());
-    if (!ParseDosName(old_name) || !ParseDosName(new_name)) continue;
+    if (!IsDosName(old_name) || !IsDosName(new_name)) continue;
     if (const std::optional<FileIdentity> file = identity(old_name)) {
       record.entries.push_back({old_name, new_name, *file});
     }

@@ -87,7 +87,24 @@ std::optional<DosNameFields> ParseDosName(std::string_view name) {
   return fields;
 }
 
-bool IsDosName(std::string_view name) { return ParseDosName(name).has_value(); }
+bool IsDosName(std::string_view name) {
+  // One pass that builds nothing, as thousands of names are checked at a
+  // time: a second full stop is a character no name may hold.
+  if (name.size() > kBaseLength + 1 + kExtensionLength) return false;
+  std::size_t stop = name.size();
+  unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '.' && stop == name.size()) {
+      stop = i;
+    } else {
+      invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
+    }
+  }
+  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
+  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return false;
+  if (stop < name.size() && extension == 0) return false;
+  return (invalid >> 31) == 0;
+}
 
 Text<12> NameFromFields(const DosNameFields& fields) {
   std::array<char, 12> name;

@@ -64,6 +64,7 @@ TEST(DosNamesTest, OnlyValid83NamesExist) {
         "A B",   "A+B",  "A*",        "A?",       "A/B",       "A\\B",          "A:B",   "\xc3\xa9",
         "A\x01", "A.B.", "ABCDEFGH.", "A..B",     "A.TX.",     "ABCDEFGH.TXT1", "\x80"}) {
     EXPECT_FALSE(IsDosName(name)) << "case " << name;
+    EXPECT_FALSE(ParseDosName(name)) << "case " << name;
     // Told by a glance too, whether its extension would match or not.
     for (const std::string_view mask : {"*.*", "*.Q"}) {
       EXPECT_NE(DosMask::Glance::kOtherExtension, DosMask(mask).GlanceAt(name))
