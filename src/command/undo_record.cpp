@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/dos_names.h"
 
@@ -15,6 +16,9 @@ constexpr std::string_view kChecksumLine = "checksum ";
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
 constexpr std::size_t kChecksumDigits = 16;
+constexpr std::size_t kMostDigits = 20;  // of a 64-bit number
+// The most an entry line takes beyond its two names.
+constexpr std::size_t kEntryLineBeyondNames = std::string_view("entry ").size() + 2 * kMostDigits + 4;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t hash = 14695981039346656037u;
@@ -168,13 +172,9 @@ ParsedUndoRecord ParseBody(std::string_view body) {
 }  // namespace
 
 std::string SerializeUndoRecord(const UndoRecord& record) {
-  // A record of thousands of entries is written and rewritten at every run,
-  // so each field is appended in place.
   std::string text;
-  // Enough for the lines of the record's head and of most entries.
-  text.reserve(128 + record.directory_path.size() * 3 + record.entries.size() * 64);
   const auto number = [&text](std::uint64_t value) {
-    std::array<char, 20> digits;
+    std::array<char, kMostDigits> digits;
     const auto end = std::to_chars(digits.begin(), digits.end(), value).ptr;
     text.append(digits.begin(), end);
   };
@@ -189,13 +189,33 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
   text.append("entries ");
   number(record.entries.size());
   text += '\n';
+
+  // A record of thousands of entries is written and rewritten at every run,
+  // so their lines are written straight into room made for them.
+  std::size_t room = 0;
   for (const UndoEntry& entry : record.entries) {
-    text.append("entry ");
-    number(entry.file.device);
-    text += ' ';
-    number(entry.file.inode);
-    text.append(" ").append(entry.old_name).append(" ").append(entry.new_name) += '\n';
+    room += kEntryLineBeyondNames + entry.old_name.size() + entry.new_name.size();
   }
+  const std::size_t head = text.size();
+  text.resize(head + room);
+  char* out = text.data() + head;
+  const auto put = [&out](std::string_view field) {
+    std::memcpy(out, field.data(), field.size());
+    out += field.size();
+  };
+  for (const UndoEntry& entry : record.entries) {
+    put("entry ");
+    out = std::to_chars(out, out + kMostDigits, entry.file.device).ptr;
+    *out++ = ' ';
+    out = std::to_chars(out, out + kMostDigits, entry.file.inode).ptr;
+    *out++ = ' ';
+    put(entry.old_name);
+    *out++ = ' ';
+    put(entry.new_name);
+    *out++ = '\n';
+  }
+  text.resize(static_cast<std::size_t>(out - text.data()));
+
   const std::string checksum = Hex(Fnv1a(text));
   return text.append(kChecksumLine).append(checksum) += '\n';
 }
