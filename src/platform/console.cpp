@@ -12,6 +12,11 @@ constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
 
+bool IsControl(char c) {
+  const auto code = static_cast<std::uint8_t>(c);
+  return code == kBell || code == kBackspace || code == kLineFeed || code == kCarriageReturn;
+}
+
 }  // namespace
 
 void Console::set_text_attribute(std::uint8_t attribute) { attribute_ = attribute; }
@@ -49,7 +54,14 @@ void Console::GoTo(int column, int row) {
 }
 
 void Console::Write(std::string_view text) {
-  for (const char c : text) Put(static_cast<std::uint8_t>(c));
+  while (!text.empty()) {
+    const std::size_t glyphs =
+        static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsControl) - text.begin());
+    PutGlyphs(text.substr(0, glyphs));
+    if (glyphs == text.size()) break;
+    Put(static_cast<std::uint8_t>(text[glyphs]));
+    text.remove_prefix(glyphs + 1);
+  }
   Changed();
 }
 
@@ -59,9 +71,10 @@ void Console::Write(char c) {
 }
 
 void Console::Write(int value) {
-  std::array<char, 12> digits{};
-  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  Write(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  std::array<char, 12> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  PutGlyphs(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  Changed();
 }
 
 void Console::WriteLine() {
@@ -89,6 +102,26 @@ void Console::Put(std::uint8_t code) {
         column_ = 1;
         NextRow();
       }
+  }
+}
+
+// A row's worth at a time, straight into the cells: the progress screen
+// writes thousands of counts a run.
+void Console::PutGlyphs(std::string_view glyphs) {
+  while (!glyphs.empty()) {
+    const std::size_t fits =
+        std::min(glyphs.size(), static_cast<std::size_t>(kScreenColumns + 1 - column_));
+    Cell* cells = &rows_[Index(row_)][Index(column_)];
+    const std::uint8_t attribute = attribute_;
+    for (std::size_t i = 0; i < fits; ++i) {
+      cells[i] = Cell{static_cast<std::uint8_t>(glyphs[i]), attribute};
+    }
+    glyphs.remove_prefix(fits);
+    column_ += static_cast<int>(fits);
+    if (column_ > kScreenColumns) {
+      column_ = 1;
+      NextRow();
+    }
   }
 }
 

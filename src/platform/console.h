@@ -73,6 +73,8 @@ class Console {
  private:
   static std::size_t Index(int one_based) { return static_cast<std::size_t>(one_based - 1); }
   void Put(std::uint8_t code);
+  // Bytes that hold no control code.
+  void PutGlyphs(std::string_view glyphs);
   void NextRow();
   void Changed();
 

@@ -94,6 +94,18 @@ TEST(ConsoleTest, WritingPastColumn80ContinuesOnTheNextRow) {
   EXPECT_EQ('B', console.cell(80, 1).ch);
   EXPECT_EQ('C', console.cell(1, 2).ch);
   EXPECT_EQ(2, console.cursor_column());
+
+  console.GoTo(80, 3);
+  console.Write(1234);
+  EXPECT_EQ('1', console.cell(80, 3).ch);
+  EXPECT_EQ("234", RowText(console, 4));
+
+  // Over two whole rows, then a control on the third.
+  console.GoTo(1, 5);
+  console.Write(std::string(170, 'x') + "\rY");
+  EXPECT_EQ(std::string(80, 'x'), RowText(console, 6));
+  EXPECT_EQ("Y" + std::string(9, 'x'), RowText(console, 7));
+  EXPECT_EQ(2, console.cursor_column());
 }
 
 TEST(ConsoleTest, MovingBelowRow25ScrollsUpInTheTextAttribute) {
