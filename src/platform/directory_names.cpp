@@ -14,6 +14,9 @@ constexpr std::size_t kFirstCapacity = 1024;
 // Never 0, as every name has a first character.
 std::uint64_t Folded(const DosNameFields& name) {
   std::uint64_t folded = 0;
+  // Every rename folds three names, and a loop of eleven steps costs three
+  // times their work.
+#pragma GCC unroll 11
   for (std::size_t field = kNameFields; field-- > 0;) folded = folded * kRadix + name.chars[field];
   return folded;
 }
