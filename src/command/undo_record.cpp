@@ -217,7 +217,8 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
   text.resize(static_cast<std::size_t>(out - text.data()));
 
   const std::string checksum = Hex(Fnv1a(text));
-  return text.append(kChecksumLine).append(checksum) += '\n';
+  text.append(kChecksumLine).append(checksum) += '\n';
+  return text;
 }
 
 ParsedUndoRecord ParseUndoRecord(std::string_view text) {
