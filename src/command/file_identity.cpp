@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 namespace tarvine {
 
-std::optional<FileIdentity> LstatIdentity(const std::string& path) {
+std::optional<FileIdentity> LstatIdentity(std::string_view path) {
   struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+  if (lstat(std::string(path).c_str(), &status) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                       static_cast<std::uint64_t>(status.st_ino)};
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace tarvine {
 
@@ -20,10 +20,10 @@ struct FileIdentity {
 
 // The file a name of the current directory holds, or nothing when no entry
 // has that name (or it cannot be looked at).
-using IdentityFn = std::function<std::optional<FileIdentity>(const std::string& name)>;
+using IdentityFn = std::function<std::optional<FileIdentity>(std::string_view name)>;
 
 // lstat(2) of `path`, relative to the current directory.
-std::optional<FileIdentity> LstatIdentity(const std::string& path);
+std::optional<FileIdentity> LstatIdentity(std::string_view path);
 
 }  // namespace tarvine
 

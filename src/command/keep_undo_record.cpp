@@ -19,11 +19,9 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
   UndoRecord record{directory, std::move(path), false, {}};
   record.entries.reserve(renames.size());
   for (const AcceptedRename& rename : renames) {
-    const std::string old_name(rename.old_name.view());
-    const std::string new_name(rename.new_name.view());
-    if (!IsDosName(old_name) || !IsDosName(new_name)) continue;
-    if (const std::optional<FileIdentity> file = identity(old_name)) {
-      record.entries.push_back({old_name, new_name, *file});
+    if (!IsDosName(rename.old_name) || !IsDosName(rename.new_name)) continue;
+    if (const std::optional<FileIdentity> file = identity(rename.old_name)) {
+      record.entries.push_back({rename.old_name, rename.new_name, *file});
     }
   }
   return record;
@@ -41,7 +39,7 @@ std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& ren
   // An entry's inode as the search read it, on the device of the directory
   // that holds it, spares a lookup of each of thousands of names. A mount
   // point on an entry hides it, but its rename is refused all the same.
-  const IdentityFn read_identity = [&](const std::string& name) -> std::optional<FileIdentity> {
+  const IdentityFn read_identity = [&](std::string_view name) -> std::optional<FileIdentity> {
     const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
     if (!inode) return std::nullopt;
     return FileIdentity{here->device, *inode};

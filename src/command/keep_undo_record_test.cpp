@@ -24,7 +24,7 @@ TEST(UndoRecordOfRenamesTest, RecordsOnlyTheRenamesThatCanHappen) {
       {"GONE.TXT", "XGONE.TXT"},
       {"B", "BX"},
   };
-  const IdentityFn identity = [](const std::string& name) -> std::optional<FileIdentity> {
+  const IdentityFn identity = [](std::string_view name) -> std::optional<FileIdentity> {
     if (name == "GONE.TXT") return std::nullopt;
     return FileIdentity{7, name.size()};
   };

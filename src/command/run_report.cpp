@@ -49,7 +49,7 @@ std::string Counted(std::size_t done, std::size_t entries) {
          (entries == 1 ? " entry" : " entries");
 }
 
-std::string RenameArrow(const std::string& old_name, const std::string& new_name) {
+std::string RenameArrow(std::string_view old_name, std::string_view new_name) {
   return GlyphsUtf8(old_name) + " -> " + GlyphsUtf8(new_name);
 }
 

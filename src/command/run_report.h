@@ -20,7 +20,7 @@ namespace tarvine {
 std::string Counted(std::size_t done, std::size_t entries);
 
 // "OLD -> NEW", each name as the screen shows it.
-std::string RenameArrow(const std::string& old_name, const std::string& new_name);
+std::string RenameArrow(std::string_view old_name, std::string_view new_name);
 
 // "tarvine: not renamed: OLD -> NEW: REASON" for each refused rename, in the
 // order they were asked for. The system's refusals with an errno of

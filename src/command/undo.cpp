@@ -23,7 +23,7 @@ std::string UndoRefusalReason(const RenameRecord& record) {
 }
 
 std::string NoLongerTheFile(const UndoEntry& entry) {
-  return entry.new_name + " is no longer the renamed file";
+  return std::string(entry.new_name.view()) + " is no longer the renamed file";
 }
 
 bool NothingToTakeBack(const UndoRecord& record, const IdentityFn& identity) {
@@ -95,8 +95,8 @@ void TakeBackEntry(const UndoEntry& entry, const UndoServices& services, bool dr
   if (dry_run || services.identity(entry.old_name) == entry.file) return report.Back(entry);
   const DosError back = services.files.Rename(entry.old_name, entry.new_name);
   if (back != DosError::kNone) {
-    report.Note("tarvine: another program's file under " + entry.new_name + " went to " +
-                entry.old_name +
+    report.Note("tarvine: another program's file under " + std::string(entry.new_name.view()) +
+                " went to " + std::string(entry.old_name.view()) +
                 " and could not go back: " + GlyphsUtf8(services.refusal_reason(back)));
   }
   report.Left(entry, NoLongerTheFile(entry));

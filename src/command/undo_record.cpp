@@ -17,8 +17,8 @@ constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
 constexpr std::size_t kChecksumDigits = 16;
 constexpr std::size_t kMostDigits = 20;  // of a 64-bit number
-// The most an entry line takes beyond its two names.
-constexpr std::size_t kEntryLineBeyondNames = std::string_view("entry ").size() + 2 * kMostDigits + 4;
+constexpr std::size_t kLongestEntryLine =
+    std::string_view("entry ").size() + 2 * (kMostDigits + Text<12>::capacity()) + 4;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t hash = 14695981039346656037u;
@@ -163,7 +163,7 @@ ParsedUndoRecord ParseBody(std::string_view body) {
     if (!IsDosName((*entry)[2]) || !IsDosName((*entry)[3])) {
       return Damaged("entry " + std::to_string(n) + " is not a pair of 8.3 names");
     }
-    record.entries.push_back({std::string((*entry)[2]), std::string((*entry)[3]), *file});
+    record.entries.push_back({(*entry)[2], (*entry)[3], *file});
   }
   if (!lines.AtEnd()) return Damaged("more lines than its entry count");
   return parsed;
@@ -191,19 +191,17 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
   text += '\n';
 
   // A record of thousands of entries is written and rewritten at every run,
-  // so their lines are written straight into room made for them.
-  std::size_t room = 0;
+  // so each entry's line is put together in place and appended whole, into
+  // room made once.
+  text.reserve(text.size() + record.entries.size() * kLongestEntryLine + kChecksumLine.size() +
+               kChecksumDigits + 1);
   for (const UndoEntry& entry : record.entries) {
-    room += kEntryLineBeyondNames + entry.old_name.size() + entry.new_name.size();
-  }
-  const std::size_t head = text.size();
-  text.resize(head + room);
-  char* out = text.data() + head;
-  const auto put = [&out](std::string_view field) {
-    std::memcpy(out, field.data(), field.size());
-    out += field.size();
-  };
-  for (const UndoEntry& entry : record.entries) {
+    std::array<char, kLongestEntryLine> line;
+    char* out = line.data();
+    const auto put = [&out](std::string_view field) {
+      std::memcpy(out, field.data(), field.size());
+      out += field.size();
+    };
     put("entry ");
     out = std::to_chars(out, out + kMostDigits, entry.file.device).ptr;
     *out++ = ' ';
@@ -213,9 +211,8 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
     *out++ = ' ';
     put(entry.new_name);
     *out++ = '\n';
+    text.append(line.data(), out);
   }
-  text.resize(static_cast<std::size_t>(out - text.data()));
-
   const std::string checksum = Hex(Fnv1a(text));
   text.append(kChecksumLine).append(checksum) += '\n';
   return text;

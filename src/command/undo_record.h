@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "command/file_identity.h"
 
 namespace tarvine {
@@ -38,8 +39,8 @@ inline constexpr int kUndoRecordVersion = 1;
 inline constexpr std::size_t kMaxUndoEntries = 3000;
 
 struct UndoEntry {
-  std::string old_name;
-  std::string new_name;
+  Text<12> old_name;
+  Text<12> new_name;
   FileIdentity file;  // what the old name held before the run
 
   friend bool operator==(const UndoEntry&, const UndoEntry&) = default;

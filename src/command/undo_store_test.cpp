@@ -92,7 +92,7 @@ TEST_F(UndoStoreTest, FindsTheNewestRunOfTheDirectoryNotYetUndone) {
   std::vector<std::string> taken;
   for (FoundRecord found = store_.FindLatestNotUndone(kHere);
        found.outcome == FoundRecord::Outcome::kFound; found = store_.FindLatestNotUndone(kHere)) {
-    taken.push_back(found.record.entries[0].old_name);
+    taken.emplace_back(found.record.entries[0].old_name.view());
     ASSERT_EQ(std::nullopt, store_.MarkUndone(found));
     ASSERT_LE(taken.size(), 3u);
   }
@@ -116,7 +116,7 @@ TEST_F(UndoStoreTest, KeepsTheNewestHundredRecords) {
   for (FoundRecord found = store_.FindLatestNotUndone(kHere);
        found.outcome == FoundRecord::Outcome::kFound;
        found = store_.FindLatestNotUndone(kHere, found.name)) {
-    kept.insert(found.record.entries[0].old_name);
+    kept.emplace(found.record.entries[0].old_name.view());
   }
   EXPECT_EQ(kKeptRecords, kept.size());
   EXPECT_FALSE(kept.contains("A0"));

@@ -170,7 +170,7 @@ TEST_F(UndoTest, AFileSavedOverTheNewNameAsItGoesBackStaysWhereItWasSaved) {
   Run("A.TXT", "XA.TXT");
   LinuxDirectory directory;
   UndoServices services = LinuxUndoServices(directory);
-  services.identity = [saved = false](const std::string& name) mutable {
+  services.identity = [saved = false](std::string_view name) mutable {
     const std::optional<FileIdentity> identity = LstatIdentity(name);
     if (name == "XA.TXT" && !saved) {
       saved = true;
@@ -221,7 +221,7 @@ TEST(UndoFakeTest, AsksOnlyForTheRenamedEntriesLatestFirst) {
                            {"C.TXT", "XC.TXT", {1, 2}},
                            {"D.TXT", "XD.TXT", {1, 3}}}};
   // A file is known by its place in the fake's list, which a rename keeps.
-  const IdentityFn identity = [&files](const std::string& name) -> std::optional<FileIdentity> {
+  const IdentityFn identity = [&files](std::string_view name) -> std::optional<FileIdentity> {
     const auto& entries = files.entries();
     const auto entry = std::find(entries.begin(), entries.end(), name);
     if (entry == entries.end()) return std::nullopt;
