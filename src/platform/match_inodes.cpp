@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/match_inodes.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 namespace tarvine {
 
@@ -11,8 +14,11 @@ void MatchInodes::Clear() {
 }
 
 std::size_t MatchInodes::Home(std::string_view name) const {
-  std::uint64_t hash = 0;
-  for (const char c : name) hash = hash * 31 + static_cast<unsigned char>(c);
+  // The bytes of a name of up to 12 in two words, mixed: a loop over each
+  // byte would cost more than the rest of a lookup.
+  std::array<std::uint64_t, 2> words{};
+  std::memcpy(words.data(), name.data(), std::min(name.size(), sizeof words));
+  const std::uint64_t hash = (words[0] ^ (words[1] * 0xFF51AFD7ED558CCDu)) + name.size();
   // Fibonacci hashing spreads the hashes of similar names apart.
   const auto bits = static_cast<unsigned>(std::countr_zero(slots_.size()));
   return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> (64 - bits));
