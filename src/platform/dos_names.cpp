@@ -2,6 +2,7 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tarvine {
@@ -33,18 +34,15 @@ bool IsNameChar(char c) { return kCodes[static_cast<unsigned char>(c)] != 0; }
 
 bool IsWildcard(char c) { return c == '*' || c == '?'; }
 
-// Parses `length` characters of `text` into fields from `first` on; false
-// if any of them may not stand in a name.
-bool ParseField(const char* text, std::size_t length, std::size_t first, DosNameFields& fields) {
+// The codes of `length` characters of `text`, into `codes`; false if any of
+// them may not stand in a name.
+bool CodeField(const char* text, std::size_t length, std::uint8_t* codes) {
   unsigned invalid = 0;
-  unsigned lower = 0;
   for (std::size_t i = 0; i < length; ++i) {
-    const unsigned code = kCodes[static_cast<unsigned char>(text[i])];
-    invalid |= code - 1;  // wraps to bit 31 for 0 alone
-    fields.chars[first + i] = static_cast<std::uint8_t>(code & ~unsigned{kLowerBit});
-    lower |= (code >> 7) << (first + i);
+    const std::uint8_t code = kCodes[static_cast<unsigned char>(text[i])];
+    invalid |= code - 1u;  // wraps to bit 31 for 0 alone
+    codes[i] = code;
   }
-  fields.lower = static_cast<std::uint16_t>(fields.lower | lower);
   return (invalid >> 31) == 0;
 }
 
@@ -71,6 +69,20 @@ Word LoadWord(const std::uint8_t* bytes) {
   return word;
 }
 
+template <typename Word>
+void StoreWord(std::uint8_t* bytes, Word word) {
+  std::memcpy(bytes, &word, sizeof word);
+}
+
+// Which of eight codes have kLowerBit set, as bits 0 to 7: in a word with
+// the first code lowest, the multiplication moves each code's top bit into
+// the top byte, in order.
+std::uint16_t LowerBitsOf(const std::uint8_t* codes) {
+  auto word = LoadWord<std::uint64_t>(codes);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return static_cast<std::uint16_t>(((word & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
+}
+
 }  // namespace
 
 std::optional<DosNameFields> ParseDosName(std::string_view name) {
@@ -78,12 +90,22 @@ std::optional<DosNameFields> ParseDosName(std::string_view name) {
   const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
   if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return std::nullopt;
   if (stop < name.size() && extension == 0) return std::nullopt;
-  DosNameFields fields{};
   // A second full stop in the extension is a character no name may hold.
-  if (!ParseField(name.data(), stop, 0, fields) ||
-      !ParseField(name.data() + stop + 1, extension, kBaseLength, fields)) {
+  std::array<std::uint8_t, 16> codes{};
+  if (!CodeField(name.data(), stop, codes.data()) ||
+      !CodeField(name.data() + stop + 1, extension, codes.data() + kBaseLength)) {
     return std::nullopt;
   }
+  // The case apart from the characters, a word at a time; the codes after
+  // the twelfth are 0.
+  DosNameFields fields{};
+  constexpr std::uint64_t kCharacterBits = 0x7F7F7F7F7F7F7F7Fu;
+  StoreWord(fields.chars.data(), LoadWord<std::uint64_t>(codes.data()) & kCharacterBits);
+  StoreWord(fields.chars.data() + kBaseLength,
+            static_cast<std::uint32_t>(LoadWord<std::uint32_t>(codes.data() + kBaseLength) &
+                                       kCharacterBits));
+  fields.lower = static_cast<std::uint16_t>(LowerBitsOf(codes.data()) |
+                                            LowerBitsOf(codes.data() + kBaseLength) << 8);
   return fields;
 }
 
