@@ -28,8 +28,9 @@ class LinuxPlatform : public Platform {
   // A suspend noted since the last check stops the process first.
   int PendingSignal() const override;
   void BeforeRenames(const std::vector<AcceptedRename>& renames) override {
-    directory_.ExpectRenames(renames.size());
+    // The command's work first: what it frees, the rename records reuse.
     if (before_renames_) before_renames_(renames);
+    directory_.ExpectRenames(renames.size());
   }
   void EndRun() override { output_->Finish(); }
 
