@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,10 +26,13 @@ class Text {
   static_assert(Capacity >= 1 && Capacity <= kLongTextCapacity);
 
  public:
-  constexpr Text() = default;
+  constexpr Text() {
+    if constexpr (kZeroedPastEnd) chars_.fill('\0');
+  }
   // Implicit on purpose: assigning any text to a bounded one is the cut.
   constexpr Text(std::string_view text)  // NOLINT(google-explicit-constructor)
       : length_(static_cast<std::uint8_t>(std::min(text.size(), Capacity))) {
+    if constexpr (kZeroedPastEnd) chars_.fill('\0');
     std::copy_n(text.begin(), length_, chars_.begin());
   }
   Text(const std::string& text)  // NOLINT(google-explicit-constructor)
@@ -37,6 +42,12 @@ class Text {
   template <std::size_t Other>
   constexpr Text(const Text<Other>& other)  // NOLINT(google-explicit-constructor)
       : Text(other.view()) {}
+
+  // A short text, such as a name, holds zeros past its end, so that two
+  // compare a word at a time: the sort compares thousands of names. The
+  // rest of a longer text is left as it is rather than zeroed for every
+  // temporary, as only its first length() characters are ever read.
+  static constexpr bool kZeroedPastEnd = Capacity >= 8 && Capacity <= 16;
 
   static constexpr std::size_t capacity() { return Capacity; }
   constexpr std::size_t length() const { return length_; }
@@ -59,8 +70,6 @@ class Text {
   }
 
  private:
-  // Only the first length_ characters are ever read, so the rest is left
-  // as it is rather than zeroed for every temporary text.
   std::array<char, Capacity> chars_;
   std::uint8_t length_ = 0;
 };
@@ -77,8 +86,35 @@ template <std::size_t A>
 constexpr bool operator==(const Text<A>& a, std::string_view b) {
   return a.view() == b;
 }
+namespace text_internal {
+
+// The eight characters from `chars` on as one number, the first highest.
+inline std::uint64_t BigEndianWord(const char* chars, std::size_t count) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, chars, count);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+}  // namespace text_internal
+
 template <std::size_t A, std::size_t B>
 constexpr std::strong_ordering operator<=>(const Text<A>& a, const Text<B>& b) {
+  // Zeros past both ends order two texts as their characters do, up to the
+  // length of the shorter, and then the shorter first.
+  if constexpr (A == B && Text<A>::kZeroedPastEnd) {
+    if (!std::is_constant_evaluated()) {
+      using text_internal::BigEndianWord;
+      const char* x = a.view().data();
+      const char* y = b.view().data();
+      if (const auto order = BigEndianWord(x, 8) <=> BigEndianWord(y, 8); order != 0) return order;
+      if (const auto order = BigEndianWord(x + 8, A - 8) <=> BigEndianWord(y + 8, A - 8);
+          order != 0) {
+        return order;
+      }
+      return a.length() <=> b.length();
+    }
+  }
   // A plain loop: the sort compares short names, where a call to memcmp
   // costs more than the comparison.
   const std::size_t shorter = std::min(a.length(), b.length());

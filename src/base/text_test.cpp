@@ -60,17 +60,32 @@ TEST(TextTest, TextInsertCutsToTheTargetsCapacity) {
   EXPECT_EQ("ABXYZCDE", target.view());
 }
 
+template <std::size_t Capacity>
+void ExpectOrdered(std::string_view less, std::string_view greater) {
+  if (greater.size() > Capacity) return;
+  const Text<Capacity> a = less;
+  const Text<Capacity> b = greater;
+  EXPECT_LT(a, b) << "case " << less << " < " << greater << " in a text of " << Capacity;
+  EXPECT_FALSE(b < a) << "case " << less << " < " << greater << " in a text of " << Capacity;
+  EXPECT_EQ(std::strong_ordering::equal, a <=> Text<Capacity>(less)) << "case " << less;
+}
+
 TEST(TextTest, OrderingComparesUnsignedBytesAndShorterFirst) {
   struct Case {
     std::string_view less;
     std::string_view greater;
   };
-  for (const Case& c : {Case{"A.TXT", "A1.TXT"}, Case{"AB", "ABC"}, Case{"Z", "a"},
-                        Case{"z", "\x82"}, Case{"", "A"}}) {
-    const LongText less = c.less;
-    const LongText greater = c.greater;
-    EXPECT_LT(less, greater) << "case " << c.less << " < " << c.greater;
-    EXPECT_FALSE(greater < less) << "case " << c.less << " < " << c.greater;
+  // Short texts compare a word at a time, so the cases cross the words'
+  // bounds, and a character 0 must not pass for the end of a text.
+  for (const Case& c :
+       {Case{"A.TXT", "A1.TXT"}, Case{"AB", "ABC"}, Case{"Z", "a"}, Case{"z", "\x82"},
+        Case{"", "A"}, Case{"ABCDEFG", "ABCDEFGH"}, Case{"ABCDEFGH", "ABCDEFGH.T"},
+        Case{"ABCDEFGH.TX", "ABCDEFGH.TXT"}, Case{"ABCDEFGH.A", "ABCDEFGH.B"},
+        Case{"ABCDEFG\x82", "ABCDEFH"}, Case{"A", std::string_view("A\0", 2)},
+        Case{std::string_view("A\0", 2), std::string_view("A\0B", 3)}}) {
+    ExpectOrdered<kLongTextCapacity>(c.less, c.greater);
+    ExpectOrdered<12>(c.less, c.greater);
+    ExpectOrdered<8>(c.less, c.greater);
   }
 }
 
