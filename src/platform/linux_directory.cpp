@@ -189,7 +189,7 @@ void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& old_fiel
     }
   }
   if (const std::optional<Text<12>> holder = names_.Holder(new_fields)) {
-    record.holder = holder->view();
+    record.holder = *holder;
     return Refuse(record, Refusal::kTaken);
   }
   RenameWithoutReplacing(record);

@@ -47,7 +47,7 @@ std::string RefusalReason(const RenameRecord& record) {
     case Refusal::kInvalidName:
       return "not a valid 8.3 name";
     case Refusal::kTaken:
-      return "taken by " + record.holder;
+      return "taken by " + std::string(record.holder.view());
     case Refusal::kCreatedMeanwhile:
       return "created by another program meanwhile";
     case Refusal::kSystem:

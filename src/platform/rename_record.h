@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
 #include "platform/dos_error.h"
 
 namespace tarvine {
@@ -34,7 +35,7 @@ struct RenameRecord {
   std::string new_name;
   Refusal refusal = Refusal::kNone;
   int error = 0;                     // the errno, for kSystem
-  std::string holder;                // the entry that holds the name, for kTaken
+  Text<12> holder;                   // the entry that holds the name, for kTaken
   Caution caution = Caution::kNone;  // of a dry rename judged possible; never of a real one
 
   bool renamed() const { return refusal == Refusal::kNone; }
