@@ -73,9 +73,27 @@ void DirectoryNames::Add(const DosNameFields& name) {
   const std::uint64_t folded = Folded(name);
   std::size_t slot = Home(folded);
   while (folded_[slot] != 0) slot = (slot + 1) & (folded_.size() - 1);
+  Put(slot, folded, name.lower);
+}
+
+std::optional<Text<12>> DirectoryNames::AddUnlessTaken(const DosNameFields& name) {
+  if ((used_ + 1) * 8 > folded_.size() * 7) Grow();
+  const std::uint64_t folded = Folded(name);
+  std::optional<Text<12>> first;
+  std::size_t slot = Home(folded);
+  for (; folded_[slot] != 0; slot = (slot + 1) & (folded_.size() - 1)) {
+    if (folded_[slot] != folded) continue;
+    const Text<12> holder = NameFromFields(Unfolded(folded, LowerAt(slot)));
+    if (!first || holder.view() < first->view()) first = holder;
+  }
+  if (!first) Put(slot, folded, name.lower);
+  return first;
+}
+
+void DirectoryNames::Put(std::size_t slot, std::uint64_t folded, std::uint16_t lower) {
   folded_[slot] = folded;
-  if (name.lower != 0 && lower_.empty()) lower_.assign(folded_.size(), 0);
-  if (!lower_.empty()) lower_[slot] = name.lower;
+  if (lower != 0 && lower_.empty()) lower_.assign(folded_.size(), 0);
+  if (!lower_.empty()) lower_[slot] = lower;
   ++used_;
 }
 
@@ -89,19 +107,6 @@ void DirectoryNames::Remove(const DosNameFields& name) {
       return;
     }
   }
-}
-
-std::optional<Text<12>> DirectoryNames::Holder(const DosNameFields& name) const {
-  if (folded_.empty()) return std::nullopt;
-  const std::uint64_t folded = Folded(name);
-  std::optional<Text<12>> first;
-  for (std::size_t slot = Home(folded); folded_[slot] != 0;
-       slot = (slot + 1) & (folded_.size() - 1)) {
-    if (folded_[slot] != folded) continue;
-    const Text<12> holder = NameFromFields(Unfolded(folded, LowerAt(slot)));
-    if (!first || holder.view() < first->view()) first = holder;
-  }
-  return first;
 }
 
 }  // namespace tarvine

@@ -31,10 +31,13 @@ class DirectoryNames {
   void Remove(const DosNameFields& name);
   // The entry whose name equals `name` ignoring case, the first in byte
   // order of those that do, so the answer does not hang on the order in
-  // which they were added; nothing when the name is free.
-  std::optional<Text<12>> Holder(const DosNameFields& name) const;
+  // which they were added; or where the name is free, nothing, and the name
+  // is noted. A rename's check of its new name and the noting of it are one
+  // walk of the table.
+  std::optional<Text<12>> AddUnlessTaken(const DosNameFields& name);
 
  private:
+  void Put(std::size_t slot, std::uint64_t folded, std::uint16_t lower);
   std::size_t Home(std::uint64_t folded) const;
   std::uint16_t LowerAt(std::size_t slot) const;
   void Grow();

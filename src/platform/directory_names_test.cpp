@@ -11,9 +11,14 @@
 namespace tarvine {
 namespace {
 
-std::string HolderOf(const DirectoryNames& index, std::string_view name) {
-  const std::optional<Text<12>> holder = index.Holder(*ParseDosName(name));
-  return holder ? std::string(holder->view()) : "(free)";
+// Who holds `name`, asked as a rename asks; a free name, which that notes,
+// is forgotten again.
+std::string HolderOf(DirectoryNames& index, std::string_view name) {
+  const DosNameFields fields = *ParseDosName(name);
+  const std::optional<Text<12>> holder = index.AddUnlessTaken(fields);
+  if (holder) return std::string(holder->view());
+  index.Remove(fields);
+  return "(free)";
 }
 
 TEST(DirectoryNamesTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
@@ -31,6 +36,10 @@ TEST(DirectoryNamesTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
   index.Remove(*ParseDosName("Ab.Txt"));
   EXPECT_EQ("(free)", HolderOf(index, "ab.txt"));
   EXPECT_EQ("C", HolderOf(index, "C"));
+
+  // A free name asked for is the asker's from then on.
+  EXPECT_EQ(std::nullopt, index.AddUnlessTaken(*ParseDosName("ab.txt")));
+  EXPECT_EQ("ab.txt", HolderOf(index, "AB.TXT"));
 }
 
 TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
@@ -47,7 +56,7 @@ TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals)
   for (const std::string& name : names) EXPECT_EQ(name, HolderOf(index, name)) << "case " << name;
   EXPECT_EQ("(free)", HolderOf(index, "N5000.DAT"));
   EXPECT_EQ("(free)", HolderOf(index, "ABCDEFGH.XY"));
-  EXPECT_EQ("(free)", HolderOf(index, "ABCDEFGHX.YZ"));
+  EXPECT_EQ("(free)", HolderOf(index, "ABCDEFG.HXY"));
   EXPECT_EQ("(free)", HolderOf(index, "READM.E"));
 
   for (int i = 0; i < 5000; i += 2) index.Remove(*ParseDosName("N" + std::to_string(i) + ".DAT"));

@@ -170,10 +170,6 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
   } else {
     Attempt(record, *old_fields, *new_fields);
   }
-  if (record.renamed()) {
-    names_.Remove(*old_fields);
-    names_.Add(*new_fields);
-  }
   return record.code();
 }
 
@@ -188,11 +184,14 @@ void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& old_fiel
       return Refuse(record, Refusal::kSystem, error);
     }
   }
-  if (const std::optional<Text<12>> holder = names_.Holder(new_fields)) {
+  // The new name is noted before the rename, as one walk of the index both
+  // checks and notes it, and taken back if the rename is refused.
+  if (const std::optional<Text<12>> holder = names_.AddUnlessTaken(new_fields)) {
     record.holder = *holder;
     return Refuse(record, Refusal::kTaken);
   }
   RenameWithoutReplacing(record);
+  names_.Remove(record.renamed() ? old_fields : new_fields);
 }
 
 void LinuxDirectory::RenameWithoutReplacing(RenameRecord& record) {
