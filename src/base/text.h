@@ -80,6 +80,12 @@ using LongText = Text<kLongTextCapacity>;
 // the shorter length, and a text sorts after every text that begins it.
 template <std::size_t A, std::size_t B>
 constexpr bool operator==(const Text<A>& a, const Text<B>& b) {
+  if constexpr (A == B && Text<A>::kZeroedPastEnd) {
+    // Compared whole, zeros and all, in a few words.
+    if (!std::is_constant_evaluated()) {
+      return a.length() == b.length() && std::memcmp(a.view().data(), b.view().data(), A) == 0;
+    }
+  }
   return a.view() == b.view();
 }
 template <std::size_t A>

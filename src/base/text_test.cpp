@@ -93,6 +93,13 @@ TEST(TextTest, EqualityIsExact) {
   EXPECT_EQ(Text<8>(std::string_view("FRONT")), LongText(std::string_view("FRONT")));
   EXPECT_FALSE(Text<8>(std::string_view("front")) == "FRONT");
   EXPECT_FALSE(Text<8>(std::string_view("FRONTS")) == "FRONT");
+  // Short texts of one capacity compare whole, the zeros past their ends
+  // included.
+  using Name = Text<12>;
+  EXPECT_EQ(Name("ABCDEFGH.TXT"), Name(std::string_view("ABCDEFGH.TXT")));
+  EXPECT_FALSE(Name("ABCDEFGH.TXT") == Name("ABCDEFGH.TXt"));
+  EXPECT_FALSE(Name("A.TXT") == Name("A.TX"));
+  EXPECT_FALSE(Name("A") == Name(std::string_view("A\0", 2)));
 }
 
 TEST(TextTest, UpperCharChangesOnlyAsciiLetters) {

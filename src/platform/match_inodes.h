@@ -28,7 +28,7 @@ class MatchInodes {
   std::optional<std::uint64_t> Find(std::string_view name) const;
 
  private:
-  std::size_t Home(std::string_view name) const;
+  std::size_t Home(const Text<12>& name) const;
 
   std::vector<std::pair<Text<12>, std::uint64_t>> matches_;
   std::vector<std::uint32_t> slots_;  // 1 + a position in matches_; 0 for a free slot
