@@ -14,4 +14,13 @@ std::optional<FileIdentity> LstatIdentity(std::string_view path) {
                       static_cast<std::uint64_t>(status.st_ino)};
 }
 
+IdentityFn IdentityAsRead(const LinuxDirectory& directory, std::uint64_t device) {
+  return [&directory, device](std::string_view name) -> std::optional<FileIdentity> {
+    if (!directory.knows_match_inodes()) return LstatIdentity(name);
+    const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
+    if (!inode) return std::nullopt;
+    return FileIdentity{device, *inode};
+  };
+}
+
 }  // namespace tarvine

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/linux_directory.h"
+
 namespace tarvine {
 
 struct FileIdentity {
@@ -24,6 +26,14 @@ using IdentityFn = std::function<std::optional<FileIdentity>(std::string_view na
 
 // lstat(2) of `path`, relative to the current directory.
 std::optional<FileIdentity> LstatIdentity(std::string_view path);
+
+// The file a name of the current directory, whose device is `device`, held
+// when `directory` last read it to its end, by the inode the search took
+// with each match; lstat(2) where it knows none (the file system does not
+// keep inodes in its entries, or no search has been read to its end). A
+// lookup of thousands of names spared: a mount point on an entry hides it,
+// but its rename is refused all the same.
+IdentityFn IdentityAsRead(const LinuxDirectory& directory, std::uint64_t device);
 
 }  // namespace tarvine
 

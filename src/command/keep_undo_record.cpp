@@ -36,16 +36,8 @@ std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& ren
   if (!here || !path) {
     return std::string("cannot name the current directory: ") + std::strerror(errno);
   }
-  // An entry's inode as the search read it, on the device of the directory
-  // that holds it, spares a lookup of each of thousands of names. A mount
-  // point on an entry hides it, but its rename is refused all the same.
-  const IdentityFn read_identity = [&](std::string_view name) -> std::optional<FileIdentity> {
-    const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
-    if (!inode) return std::nullopt;
-    return FileIdentity{here->device, *inode};
-  };
-  return UndoStore(*folder).Keep(UndoRecordOfRenames(
-      renames, *here, path.get(), directory.knows_match_inodes() ? read_identity : LstatIdentity));
+  return UndoStore(*folder).Keep(UndoRecordOfRenames(renames, *here, path.get(),
+                                                     IdentityAsRead(directory, here->device)));
 }
 
 }  // namespace tarvine

@@ -81,7 +81,7 @@ class Report {
 void TakeBackEntry(const UndoEntry& entry, const UndoServices& services, bool dry_run,
                    Report& report) {
   const auto never_renamed = [&] { return services.identity(entry.old_name) == entry.file; };
-  if (services.identity(entry.new_name) != entry.file) {
+  if (services.identity_as_read(entry.new_name) != entry.file) {
     if (never_renamed()) return;
     return report.Left(entry, NoLongerTheFile(entry));
   }
@@ -118,13 +118,21 @@ UndoResult Refused(const FoundRecord& found) {
 
 }  // namespace
 
-UndoServices LinuxUndoServices(LinuxDirectory& directory) {
-  return {directory, LstatIdentity,
+UndoServices LinuxUndoServices(LinuxDirectory& directory, std::uint64_t device) {
+  return {directory, LstatIdentity, IdentityAsRead(directory, device),
           [&directory](DosError /*code*/) { return UndoRefusalReason(directory.renames().back()); },
-          PendingStopSignal};
+          PendingStopSignal, [&directory](const UndoRecord& record) {
+            // Every entry is a match, so that the search takes each one's inode.
+            SearchRecord found;
+            for (DosError read = directory.FindFirst("*.*", found); read == DosError::kNone;
+                 read = directory.FindNext(found)) {
+            }
+            directory.ExpectRenames(record.entries.size());
+          }};
 }
 
 UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, bool dry_run) {
+  if (services.before_renames) services.before_renames(record);
   Report report(dry_run);
   for (auto entry = record.entries.rbegin(); entry != record.entries.rend(); ++entry) {
     if (const int signal = services.pending_stop_signal(); signal != 0) {
@@ -180,7 +188,8 @@ UndoResult TakeBackLatestRun(LinuxDirectory& directory, bool dry_run) {
   }
   const FileIdentity identity{static_cast<std::uint64_t>(here.st_dev),
                               static_cast<std::uint64_t>(here.st_ino)};
-  return TakeBackLatestRun(UndoStore(*folder), identity, LinuxUndoServices(directory), dry_run);
+  return TakeBackLatestRun(UndoStore(*folder), identity,
+                           LinuxUndoServices(directory, identity.device), dry_run);
 }
 
 }  // namespace tarvine

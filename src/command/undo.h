@@ -29,17 +29,26 @@ enum class UndoExit : int {
 // What taking back asks of the platform.
 struct UndoServices {
   DosFiles& files;
+  // The file a name holds now.
   IdentityFn identity;
+  // The file a name held as the directory was read before the first rename
+  // back, where that tells more cheaply than `identity`. Only the rename
+  // itself shows which file it moved, so what it moved is then looked at
+  // with `identity`.
+  IdentityFn identity_as_read;
   // Why `files` refused the rename it was last asked for, which gave `code`.
   std::function<std::string(DosError code)> refusal_reason;
   // A stop signal that has come, or 0.
   std::function<int()> pending_stop_signal;
+  // Told of a run before the first of its renames back, if set.
+  std::function<void(const UndoRecord& record)> before_renames;
 };
 
 // The services on the current directory through `directory`, a real one or
-// one built for a dry run: lstat(2), the directory's own record of each
+// one built for a dry run: lstat(2), the inodes of a search of every entry
+// made before the renames back, the directory's own record of each
 // refusal, and the stop signals the program notes.
-UndoServices LinuxUndoServices(LinuxDirectory& directory);
+UndoServices LinuxUndoServices(LinuxDirectory& directory, std::uint64_t device);
 
 struct UndoResult {
   std::string out;  // for standard output

@@ -36,8 +36,9 @@ class UndoTest : public testing::TemporaryDirectoryTest {
   }
   UndoResult TakeBack(const UndoRecord& record, bool dry_run = false) {
     LinuxDirectory directory(RenameCallsFor(dry_run));
-    return TakeBackRun(record, LinuxUndoServices(directory), dry_run);
+    return TakeBackRun(record, LinuxUndoServices(directory, Here().device), dry_run);
   }
+  static FileIdentity Here() { return *LstatIdentity("."); }
   // Files outside the directory, so Listing() shows only the entries.
   static void SaveOver(const std::string& name, const std::string& content) {
     MakeFile("../" + name + ".saved", content);
@@ -169,13 +170,10 @@ TEST_F(UndoTest, AFileSavedOverTheNewNameAsItGoesBackStaysWhereItWasSaved) {
   const UndoRecord record = Plan({{"A.TXT", "XA.TXT"}});
   Run("A.TXT", "XA.TXT");
   LinuxDirectory directory;
-  UndoServices services = LinuxUndoServices(directory);
-  services.identity = [saved = false](std::string_view name) mutable {
-    const std::optional<FileIdentity> identity = LstatIdentity(name);
-    if (name == "XA.TXT" && !saved) {
-      saved = true;
-      SaveOver("XA.TXT", "theirs");
-    }
+  UndoServices services = LinuxUndoServices(directory, Here().device);
+  services.identity_as_read = [&, as_read = services.identity_as_read](std::string_view name) {
+    const std::optional<FileIdentity> identity = as_read(name);
+    if (name == "XA.TXT") SaveOver("XA.TXT", "theirs");
     return identity;
   };
   const UndoResult result = TakeBackRun(record, services, false);
@@ -228,9 +226,12 @@ TEST(UndoFakeTest, AsksOnlyForTheRenamedEntriesLatestFirst) {
     return FileIdentity{1, static_cast<std::uint64_t>(entry - entries.begin())};
   };
   const UndoServices services{
-      files, identity,
+      files,
+      identity,
+      identity,
       [](DosError code) { return "code " + std::to_string(static_cast<int>(code)); },
-      [] { return 0; }};
+      [] { return 0; },
+      {}};
   const UndoResult result = TakeBackRun(record, services, false);
   EXPECT_EQ((std::vector<std::string>{"Rename XD.TXT D.TXT", "Rename XC.TXT C.TXT",
                                       "Rename XA.TXT A.TXT"}),
@@ -255,7 +256,7 @@ class TakeBackLatestRunTest : public UndoTest {
   UndoResult Undo(
       bool dry_run = false, std::function<int()> signal = [] { return 0; }) {
     LinuxDirectory directory(RenameCallsFor(dry_run));
-    UndoServices services = LinuxUndoServices(directory);
+    UndoServices services = LinuxUndoServices(directory, Here().device);
     services.pending_stop_signal = std::move(signal);
     return TakeBackLatestRun(store_, *LstatIdentity("."), services, dry_run);
   }
