@@ -9,7 +9,10 @@ namespace {
 
 constexpr std::uint64_t kRadix = kNameCharacters + 1;
 constexpr std::uint64_t kRemoved = std::numeric_limits<std::uint64_t>::max();
-constexpr std::size_t kFirstCapacity = 1024;
+// Room from the start for a run of thousands of renames, whose names and
+// the slots their renames leave behind would make the index grow three
+// times over, each time moving every name; a small directory pays 64 KiB.
+constexpr std::size_t kFirstCapacity = 8192;
 
 // Never 0, as every name has a first character.
 std::uint64_t Folded(const DosNameFields& name) {
