@@ -47,21 +47,22 @@ TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals)
   // Upper case alone first, through several growths, then the first names
   // with lower-case letters.
   std::vector<std::string> names;
-  for (int i = 0; i < 5000; ++i) names.push_back("N" + std::to_string(i) + ".DAT");
+  constexpr int kNumbered = 20000;  // past the first room, twice
+  for (int i = 0; i < kNumbered; ++i) names.push_back("N" + std::to_string(i) + ".DAT");
   for (const char* name :
        {"A", "ABCDEFGH.XYZ", "a.b", "z9!#$%&'.()-", "@^_`{}~x.y", "README", "Mixed.Txt"}) {
     names.emplace_back(name);
   }
   for (const std::string& name : names) index.Add(*ParseDosName(name));
   for (const std::string& name : names) EXPECT_EQ(name, HolderOf(index, name)) << "case " << name;
-  EXPECT_EQ("(free)", HolderOf(index, "N5000.DAT"));
+  EXPECT_EQ("(free)", HolderOf(index, "N" + std::to_string(kNumbered) + ".DAT"));
   EXPECT_EQ("(free)", HolderOf(index, "ABCDEFGH.XY"));
   EXPECT_EQ("(free)", HolderOf(index, "ABCDEFG.HXY"));
   EXPECT_EQ("(free)", HolderOf(index, "READM.E"));
 
-  for (int i = 0; i < 5000; i += 2) index.Remove(*ParseDosName("N" + std::to_string(i) + ".DAT"));
+  for (int i = 0; i < kNumbered; i += 2) index.Remove(*ParseDosName("N" + std::to_string(i) + ".DAT"));
   index.Remove(*ParseDosName("n1.dat"));  // not the name held, in case
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < kNumbered; ++i) {
     const std::string name = "N" + std::to_string(i) + ".DAT";
     EXPECT_EQ(i % 2 == 0 ? "(free)" : name, HolderOf(index, name)) << "case " << name;
   }
