@@ -20,8 +20,10 @@ constexpr std::size_t kMostDigits = 20;  // of a 64-bit number
 constexpr std::size_t kLongestEntryLine =
     std::string_view("entry ").size() + 2 * (kMostDigits + Text<12>::capacity()) + 4;
 
-std::uint64_t Fnv1a(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037u;
+constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037u;
+
+// The hash of what `hash` is the hash of, followed by `bytes`.
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = kFnvOffsetBasis) {
   for (const char c : bytes) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211u;
@@ -192,7 +194,10 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
 
   // A record of thousands of entries is written and rewritten at every run,
   // so each entry's line is put together in place and appended whole, into
-  // room made once.
+  // room made once. Each line goes into the checksum as it is written: the
+  // hash is one long chain of multiplications, which the writing of the
+  // next lines then overlaps.
+  std::uint64_t hash = Fnv1a(text);
   text.reserve(text.size() + record.entries.size() * kLongestEntryLine + kChecksumLine.size() +
                kChecksumDigits + 1);
   for (const UndoEntry& entry : record.entries) {
@@ -211,9 +216,11 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
     *out++ = ' ';
     put(entry.new_name);
     *out++ = '\n';
-    text.append(line.data(), out);
+    const std::string_view written(line.data(), static_cast<std::size_t>(out - line.data()));
+    hash = Fnv1a(written, hash);
+    text.append(written);
   }
-  const std::string checksum = Hex(Fnv1a(text));
+  const std::string checksum = Hex(hash);
   text.append(kChecksumLine).append(checksum) += '\n';
   return text;
 }
