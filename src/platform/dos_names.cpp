@@ -83,10 +83,20 @@ std::uint16_t LowerBitsOf(const std::uint8_t* codes) {
   return static_cast<std::uint16_t>(((word & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
 }
 
+// Where the full stop of an 8.3 name stands, among its last four
+// characters, or its length without one. Any other full stop is a
+// character no name may hold, which the check of every character finds.
+std::size_t FullStopOf(std::string_view name) {
+  for (std::size_t i = name.size() > 4 ? name.size() - 4 : 0; i < name.size(); ++i) {
+    if (name[i] == '.') return i;
+  }
+  return name.size();
+}
+
 }  // namespace
 
 std::optional<DosNameFields> ParseDosName(std::string_view name) {
-  const std::size_t stop = std::min(name.find('.'), name.size());
+  const std::size_t stop = FullStopOf(name);
   const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
   if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return std::nullopt;
   if (stop < name.size() && extension == 0) return std::nullopt;
@@ -169,7 +179,7 @@ bool DosMask::Matches(const DosNameFields& name) const {
 }
 
 DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
-  const std::size_t stop = std::min(name.find('.'), name.size());
+  const std::size_t stop = FullStopOf(name);
   const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
   if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return Glance::kNoDosName;
   if (stop < name.size() && extension == 0) return Glance::kNoDosName;

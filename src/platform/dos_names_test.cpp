@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 #include "testing/dos_name_helpers.h"
 
 namespace tarvine {
@@ -69,6 +73,53 @@ TEST(DosNamesTest, OnlyValid83NamesExist) {
     for (const std::string_view mask : {"*.*", "*.Q"}) {
       EXPECT_NE(DosMask::Glance::kOtherExtension, DosMask(mask).GlanceAt(name))
           << "case " << name << " with " << mask;
+    }
+  }
+}
+
+// The rule as it is written, in the plainest code, for the program's
+// quicker forms to be held to.
+bool IsDosNameByTheRule(std::string_view name) {
+  const std::size_t stop = name.find('.');
+  const std::string_view base = name.substr(0, stop);
+  const std::string_view extension = stop == name.npos ? "" : name.substr(stop + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (stop != name.npos && extension.empty()) return false;
+  const auto allowed = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+  };
+  return std::all_of(base.begin(), base.end(), allowed) &&
+         std::all_of(extension.begin(), extension.end(), allowed);
+}
+
+TEST(DosNamesTest, EveryWayOfLookingAtANameKeepsTheRule) {
+  // Short texts of a few characters, full stops among them: the lengths and
+  // places of full stops are what the quicker forms take apart.
+  std::mt19937 random(83);
+  constexpr std::string_view kAlphabet = "Aa9~..+ \x80";
+  std::uniform_int_distribution<std::size_t> length(0, 14);
+  std::uniform_int_distribution<std::size_t> letter(0, kAlphabet.size() - 1);
+  const DosMask any_extension("*.*");
+  const DosMask extension_a("*.A");
+  for (int n = 0; n < 200000; ++n) {
+    std::string name(length(random), ' ');
+    for (char& c : name) c = kAlphabet[letter(random)];
+    const bool valid = IsDosNameByTheRule(name);
+    ASSERT_EQ(valid, IsDosName(name)) << "case \"" << name << '"';
+    const std::optional<DosNameFields> fields = ParseDosName(name);
+    ASSERT_EQ(valid, fields.has_value()) << "case \"" << name << '"';
+    for (const DosMask* mask : {&any_extension, &extension_a}) {
+      const DosMask::Glance glance = mask->GlanceAt(name);
+      if (!valid) {
+        ASSERT_NE(DosMask::Glance::kOtherExtension, glance) << "case \"" << name << '"';
+        continue;
+      }
+      ASSERT_EQ(name, NameFromFields(*fields).view());
+      ASSERT_EQ(mask->ExtensionMatches(*fields) ? DosMask::Glance::kToParse
+                                                : DosMask::Glance::kOtherExtension,
+                glance)
+          << "case \"" << name << '"';
     }
   }
 }
