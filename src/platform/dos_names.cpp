@@ -120,21 +120,16 @@ std::optional<DosNameFields> ParseDosName(std::string_view name) {
 }
 
 bool IsDosName(std::string_view name) {
-  // One pass that builds nothing, as thousands of names are checked at a
-  // time: a second full stop is a character no name may hold.
-  if (name.size() > kBaseLength + 1 + kExtensionLength) return false;
-  std::size_t stop = name.size();
-  unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '.' && stop == name.size()) {
-      stop = i;
-    } else {
-      invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
-    }
-  }
+  // Building no fields, as thousands of names are checked at a time.
+  const std::size_t stop = FullStopOf(name);
   const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
   if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return false;
   if (stop < name.size() && extension == 0) return false;
+  unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
+  for (std::size_t i = 0; i < stop; ++i) invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
+  for (std::size_t i = stop + 1; i < name.size(); ++i) {
+    invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
+  }
   return (invalid >> 31) == 0;
 }
 
