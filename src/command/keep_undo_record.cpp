@@ -19,7 +19,7 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
   UndoRecord record{directory, std::move(path), false, {}};
   record.entries.reserve(renames.size());
   for (const AcceptedRename& rename : renames) {
-    if (!IsDosName(rename.old_name) || !IsDosName(rename.new_name)) continue;
+    if (!IsDosName(rename.new_name)) continue;
     if (const std::optional<FileIdentity> file = identity(rename.old_name)) {
       record.entries.push_back({rename.old_name, rename.new_name, *file});
     }

@@ -15,11 +15,12 @@
 
 namespace tarvine {
 
-// The record of a run about to make `renames` (table order) in the
-// directory `directory`, named `path`: each entry with the file `identity`
-// finds under its old name. Left out are entries whose new name is no valid
-// 8.3 name (their rename is always refused) and entries whose old name
-// holds nothing (gone: their rename fails).
+// The record of a run about to make `renames` (table order), whose old names
+// are the 8.3 names a search found, in the directory `directory`, named
+// `path`: each entry with the file `identity` finds under its old name. Left
+// out are entries whose new name is no valid 8.3 name (their rename is
+// always refused) and entries whose old name holds nothing (gone: their
+// rename fails).
 UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
                                const FileIdentity& directory, std::string path,
                                const IdentityFn& identity);
