@@ -32,7 +32,13 @@ class Text {
   // Implicit on purpose: assigning any text to a bounded one is the cut.
   constexpr Text(std::string_view text)  // NOLINT(google-explicit-constructor)
       : length_(static_cast<std::uint8_t>(std::min(text.size(), Capacity))) {
-    if constexpr (kZeroedPastEnd) chars_.fill('\0');
+    if constexpr (kZeroedPastEnd) {
+      chars_.fill('\0');
+      if (!std::is_constant_evaluated()) {
+        CopyShort(text.data(), length_, chars_.data());
+        return;
+      }
+    }
     std::copy_n(text.begin(), length_, chars_.begin());
   }
   Text(const std::string& text)  // NOLINT(google-explicit-constructor)
@@ -70,6 +76,24 @@ class Text {
   }
 
  private:
+  // Copies `count` bytes, at most 16, in two moves of a word or a half-word
+  // that overlap as the count has it, or byte by byte below four: a name is
+  // copied for every match and every rename, and a call to memcpy costs
+  // more than the copy.
+  static void CopyShort(const char* from, std::size_t count, char* to) {
+    if (count >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count > 0) {
+      to[0] = from[0];
+      to[count / 2] = from[count / 2];
+      to[count - 1] = from[count - 1];
+    }
+  }
+
   std::array<char, Capacity> chars_;
   std::uint8_t length_ = 0;
 };

@@ -13,6 +13,14 @@ TEST(TextTest, AssignmentKeepsTheFirstCapacityCharacters) {
   EXPECT_EQ("ABCDEFGHIJKL", name.view());
   const Text<8> shorter = name;
   EXPECT_EQ("ABCDEFGH", shorter.view());
+  // Short texts copy in overlapping moves that depend on the length.
+  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQ";
+  for (std::size_t length = 0; length <= kLetters.size(); ++length) {
+    const std::string_view text = kLetters.substr(0, length);
+    EXPECT_EQ(text.substr(0, 12), Text<12>(text).view()) << "case length " << length;
+    EXPECT_EQ(text.substr(0, 16), Text<16>(text).view()) << "case length " << length;
+    EXPECT_EQ(Text<12>(text), Text<12>(std::string(text))) << "case length " << length;
+  }
 }
 
 TEST(TextTest, ConcatenationStopsAt255Characters) {
