@@ -19,7 +19,9 @@ TEST(TextTest, AssignmentKeepsTheFirstCapacityCharacters) {
     const std::string_view text = kLetters.substr(0, length);
     EXPECT_EQ(text.substr(0, 12), Text<12>(text).view()) << "case length " << length;
     EXPECT_EQ(text.substr(0, 16), Text<16>(text).view()) << "case length " << length;
-    EXPECT_EQ(Text<12>(text), Text<12>(std::string(text))) << "case length " << length;
+    Text<12> appended = text.substr(0, length / 2);
+    appended.Append(text.substr(length / 2));
+    EXPECT_EQ(Text<12>(text), appended) << "case length " << length;
   }
 }
 
