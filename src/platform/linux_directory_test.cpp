@@ -131,9 +131,10 @@ TEST_F(LinuxDirectoryTest, RenamesFilesAndDirectoriesAndKeepsItsIndexCurrent) {
   EXPECT_EQ(DosError::kAccessDenied, files.Rename("DIR", "B.TXT"));  // now taken
   EXPECT_EQ(DosError::kNone, files.Rename("DIR", "NEWDIR"));
   EXPECT_EQ(DosError::kFileNotFound, files.Rename("GONE.TXT", "X.TXT"));
-  EXPECT_EQ("a", Content("B.TXT"));
+  EXPECT_EQ(DosError::kNone, files.Rename("B.TXT", "X.TXT"));  // a refused rename took nothing
+  EXPECT_EQ("a", Content("X.TXT"));
   EXPECT_EQ("c", Content("a.txt"));
-  EXPECT_EQ((std::set<std::string>{"B.TXT", "a.txt", "NEWDIR"}), Listing());
+  EXPECT_EQ((std::set<std::string>{"X.TXT", "a.txt", "NEWDIR"}), Listing());
 }
 
 // A search for *.TXT indexes only names of that extension; a rename to or
