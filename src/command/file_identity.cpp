@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/linux_directory.h"
+
 namespace tarvine {
 
 std::optional<FileIdentity> LstatIdentity(std::string_view path) {

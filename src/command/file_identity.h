@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/linux_directory.h"
-
 namespace tarvine {
+
+class LinuxDirectory;
 
 struct FileIdentity {
   std::uint64_t device = 0;
