@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
   UndoRecord record{directory, std::move(path), false, {}};
   record.entries.reserve(renames.size());
   for (const AcceptedRename& rename : renames) {
+    // A record with any other name could not be read back.
+    assert(IsDosName(rename.old_name));
     if (!IsDosName(rename.new_name)) continue;
     if (const std::optional<FileIdentity> file = identity(rename.old_name)) {
       record.entries.push_back({rename.old_name, rename.new_name, *file});
