@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tarvine {
 
@@ -49,10 +50,11 @@ class Text {
   constexpr Text(const Text<Other>& other)  // NOLINT(google-explicit-constructor)
       : Text(other.view()) {}
 
-  // A short text, such as a name, holds zeros past its end, so that two
-  // compare a word at a time: the sort compares thousands of names. The
-  // rest of a longer text is left as it is rather than zeroed for every
-  // temporary, as only its first length() characters are ever read.
+  // A text of 8 to 16 characters at most, such as a name, holds zeros past
+  // its end, so that two compare a word at a time: the sort compares
+  // thousands of names. The rest of any other text is left as it is rather
+  // than zeroed for every temporary, as only its first length() characters
+  // are ever read.
   static constexpr bool kZeroedPastEnd = Capacity >= 8 && Capacity <= 16;
 
   static constexpr std::size_t capacity() { return Capacity; }
@@ -118,7 +120,8 @@ constexpr bool operator==(const Text<A>& a, std::string_view b) {
 }
 namespace text_internal {
 
-// The eight characters from `chars` on as one number, the first highest.
+// `count` characters from `chars` on, at most eight, as one number with the
+// first highest and zeros after the last.
 inline std::uint64_t BigEndianWord(const char* chars, std::size_t count) {
   std::uint64_t word = 0;
   std::memcpy(&word, chars, count);

@@ -73,11 +73,12 @@ class Report {
 };
 
 // Takes one entry back from its new name; one the run never renamed, whose
-// old name still holds it, is passed over without a word. The old name is
-// looked at only when the new one does not take the entry back, as most
+// old name still holds it, is passed over without a word. The new name is
+// looked at as the directory was read before the first rename back, the
+// old name only when the new one does not take the entry back, as most
 // entries of a run were renamed. Only the rename itself can tell which file
-// it moved: if another program put a file under the new name since it was
-// looked at, that file goes back where it was found.
+// it moved: if another program put a file under the new name since the
+// read, that file goes back where it was found.
 void TakeBackEntry(const UndoEntry& entry, const UndoServices& services, bool dry_run,
                    Report& report) {
   const auto never_renamed = [&] { return services.identity(entry.old_name) == entry.file; };

@@ -11,14 +11,15 @@ constexpr std::uint64_t kRadix = kNameCharacters + 1;
 constexpr std::uint64_t kRemoved = std::numeric_limits<std::uint64_t>::max();
 // Room from the start for a run of thousands of renames, whose names and
 // the slots their renames leave behind would make the index grow three
-// times over, each time moving every name; a small directory pays 64 KiB.
+// times over, each time moving every name; a small directory pays 64 KiB
+// (80 once a name has a lower-case letter), about 16 page faults.
 constexpr std::size_t kFirstCapacity = 8192;
 
 // Never 0, as every name has a first character.
 std::uint64_t Folded(const DosNameFields& name) {
   std::uint64_t folded = 0;
-  // Every rename folds three names, and a loop of eleven steps costs three
-  // times their work.
+  // Unrolled: every rename folds three names, and the loop's own counting
+  // and branching cost twice the folding.
 #pragma GCC unroll 11
   for (std::size_t field = kNameFields; field-- > 0;) folded = folded * kRadix + name.chars[field];
   return folded;
