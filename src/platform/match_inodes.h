@@ -2,7 +2,7 @@
 // The inode each match of a search held, by its exact name. A run keeps
 // thousands of matches and looks each up once, so the matches stay in one
 // array in the order they were read, and an open-addressing table of their
-// positions finds them: no node and no copy of a name each.
+// positions finds them: no node and no allocation of its own for any.
 #ifndef TARVINE_PLATFORM_MATCH_INODES_H_
 #define TARVINE_PLATFORM_MATCH_INODES_H_
 
