@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/directory_names.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -9,11 +10,7 @@ namespace {
 
 constexpr std::uint64_t kRadix = kNameCharacters + 1;
 constexpr std::uint64_t kRemoved = std::numeric_limits<std::uint64_t>::max();
-// Room from the start for a run of thousands of renames, whose names and
-// the slots their renames leave behind would make the index grow three
-// times over, each time moving every name; a small directory pays 64 KiB
-// (80 once a name has a lower-case letter), about 16 page faults.
-constexpr std::size_t kFirstCapacity = 8192;
+constexpr std::size_t kFirstCapacity = 1024;
 
 // Never 0, as every name has a first character.
 std::uint64_t Folded(const DosNameFields& name) {
@@ -52,10 +49,16 @@ std::uint16_t DirectoryNames::LowerAt(std::size_t slot) const {
   return lower_.empty() ? 0 : lower_[slot];
 }
 
-void DirectoryNames::Grow() {
+void DirectoryNames::Reserve(std::size_t names) {
+  const std::size_t capacity = std::max(kFirstCapacity, std::bit_ceil(names * 8 / 7 + 1));
+  if (capacity > folded_.size()) GrowTo(capacity);
+}
+
+void DirectoryNames::Grow() { GrowTo(folded_.empty() ? kFirstCapacity : folded_.size() * 2); }
+
+void DirectoryNames::GrowTo(std::size_t capacity) {
   std::vector<std::uint64_t> folded = std::move(folded_);
   std::vector<std::uint16_t> lower = std::move(lower_);
-  const std::size_t capacity = folded.empty() ? kFirstCapacity : folded.size() * 2;
   folded_.assign(capacity, 0);
   if (!lower.empty()) lower_.assign(capacity, 0);
   used_ = 0;

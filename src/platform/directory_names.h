@@ -25,6 +25,9 @@ namespace tarvine {
 class DirectoryNames {
  public:
   void Clear();
+  // Makes room for `names` names or slots left behind by removed ones, so
+  // that the index does not grow until it holds more.
+  void Reserve(std::size_t names);
   // Notes an entry's name.
   void Add(const DosNameFields& name);
   // Forgets the entry named exactly `name`, if there is one.
@@ -41,6 +44,7 @@ class DirectoryNames {
   std::size_t Home(std::uint64_t folded) const;
   std::uint16_t LowerAt(std::size_t slot) const;
   void Grow();
+  void GrowTo(std::size_t capacity);
 
   std::vector<std::uint64_t> folded_;  // 0 for a free slot
   std::vector<std::uint16_t> lower_;   // which characters are lower-case, once any is

@@ -53,7 +53,10 @@ TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals)
        {"A", "ABCDEFGH.XYZ", "a.b", "z9!#$%&'.()-", "@^_`{}~x.y", "README", "Mixed.Txt"}) {
     names.emplace_back(name);
   }
-  for (const std::string& name : names) index.Add(*ParseDosName(name));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    index.Add(*ParseDosName(names[i]));
+    if (i == 100) index.Reserve(10000);  // room made with names in it
+  }
   for (const std::string& name : names) EXPECT_EQ(name, HolderOf(index, name)) << "case " << name;
   EXPECT_EQ("(free)", HolderOf(index, "N" + std::to_string(kNumbered) + ".DAT"));
   EXPECT_EQ("(free)", HolderOf(index, "ABCDEFGH.XY"));

@@ -8,6 +8,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +56,18 @@ bool EntriesCarryTheirInodes() {
     default:
       return false;
   }
+}
+
+// Room in the index for as many names as the directory's size suggests, and
+// as many slots again as their renames leave behind, up to what a run of
+// thousands of renames needs: a small directory keeps a small index, and a
+// large one is not moved again and again as it grows. A directory's size
+// grows with its entries, and no file system takes fewer bytes for one.
+std::size_t IndexRoomFor(const struct stat& directory) {
+  constexpr std::size_t kFewestBytesPerEntry = 16;
+  constexpr std::size_t kMostRoom = 6000;
+  const auto bytes = static_cast<std::size_t>(std::max<off_t>(directory.st_size, 0));
+  return std::min(bytes / kFewestBytesPerEntry * 2, kMostRoom);
 }
 
 }  // namespace
@@ -110,6 +123,9 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
 DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
   if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
+  if (struct stat directory {}; fstat(dirfd(directory_.get()), &directory) == 0) {
+    names_.Reserve(IndexRoomFor(directory));
+  }
   mask_ = DosMask(mask);
   index_all_ = false;
   match_inodes_.Clear();
