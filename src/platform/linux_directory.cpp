@@ -62,7 +62,8 @@ bool EntriesCarryTheirInodes() {
 // as many slots again as their renames leave behind, up to what a run of
 // thousands of renames needs: a small directory keeps a small index, and a
 // large one is not moved again and again as it grows. A directory's size
-// grows with its entries, and no file system takes fewer bytes for one.
+// grows by 16 bytes or more with each entry on ext4 and tmpfs; where it
+// grows by less, the index grows as it is filled.
 std::size_t IndexRoomFor(const struct stat& directory) {
   constexpr std::size_t kFewestBytesPerEntry = 16;
   constexpr std::size_t kMostRoom = 6000;
