@@ -108,13 +108,15 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
             RefusalLines(many, {EROFS}));
 }
 
+// A run's renames and the lines listed for them.
+struct ListCase {
+  std::string name;
+  std::vector<RenameRecord> renames;
+  std::string lines;
+};
+
 TEST(RunReportTest, TheDryRunListsEveryEntryThenCountsThem) {
-  struct Case {
-    std::string name;
-    std::vector<RenameRecord> renames;
-    std::string lines;
-  };
-  const Case cases[] = {
+  const ListCase cases[] = {
       {"the documented example",
        {Renamed("A.TXT", "XA.TXT"), Refused("B.TXT", "XB.TXT", Refusal::kTaken, 0, "XB.TXT"),
         Renamed("XB.TXT", "XXB.TXT")},
@@ -134,7 +136,7 @@ TEST(RunReportTest, TheDryRunListsEveryEntryThenCountsThem) {
        {},
        "0 of 0 entries would be renamed; nothing was renamed (dry run).\n"},
   };
-  for (const Case& c : cases) {
+  for (const ListCase& c : cases) {
     EXPECT_EQ(c.lines, DryRunLines(c.renames)) << "case " << c.name;
   }
 }
@@ -148,12 +150,7 @@ RenameRecord Cautioned(std::string old_name, std::string new_name, Caution cauti
 // What only trying can tell is marked, counted as renamed, and counted
 // again in the closing line; a full file system is named there once.
 TEST(RunReportTest, TheDryRunMarksWhatMayBeRefusedAndCountsIt) {
-  struct Case {
-    std::string name;
-    std::vector<RenameRecord> renames;
-    std::string lines;
-  };
-  const Case cases[] = {
+  const ListCase cases[] = {
       {"an overlay's directory among others",
        {Renamed("A.TXT", "XA.TXT"), Cautioned("SUB", "XSUB", Caution::kOverlayDirectory),
         Refused("B.TXT", "XB.TXT", Refusal::kSystem, EPERM)},
@@ -176,19 +173,14 @@ TEST(RunReportTest, TheDryRunMarksWhatMayBeRefusedAndCountsIt) {
        "2 of 3 entries would be renamed (2 may be refused: the file system is full); "
        "nothing was renamed (dry run).\n"},
   };
-  for (const Case& c : cases) {
+  for (const ListCase& c : cases) {
     EXPECT_EQ(c.lines, DryRunLines(c.renames)) << "case " << c.name;
   }
 }
 
 // The dry run's lines for what a real run did, closed in the past tense.
 TEST(RunReportTest, VerboseListsWhatTheRunDidInTheDryRunsForm) {
-  struct Case {
-    std::string name;
-    std::vector<RenameRecord> renames;
-    std::string lines;
-  };
-  const Case cases[] = {
+  const ListCase cases[] = {
       {"the documented example",
        {Renamed("A.TXT", "XA.TXT"), Refused("B.TXT", "XB.TXT", Refusal::kTaken, 0, "XB.TXT"),
         Renamed("XB.TXT", "XXB.TXT")},
@@ -204,7 +196,7 @@ TEST(RunReportTest, VerboseListsWhatTheRunDidInTheDryRunsForm) {
        "A.TXT -> ←[2JA.TXT  not renamed: not a valid 8.3 name\n0 of 1 entry renamed.\n"},
       {"nothing asked for", {}, "0 of 0 entries renamed.\n"},
   };
-  for (const Case& c : cases) {
+  for (const ListCase& c : cases) {
     EXPECT_EQ(c.lines, VerboseLines(c.renames)) << "case " << c.name;
   }
 }
