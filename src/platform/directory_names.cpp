@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint64_t kRadix = kNameCharacters + 1;
 constexpr std::uint64_t kRemoved = std::numeric_limits<std::uint64_t>::max();
-constexpr std::size_t kFirstCapacity = 1024;
+
 
 // Never 0, as every name has a first character.
 std::uint64_t Folded(const DosNameFields& name) {
@@ -43,6 +43,13 @@ void DirectoryNames::Clear() {
   folded_.clear();
   lower_.clear();
   used_ = 0;
+  listed_.clear();
+  room_ = kFirstRoom;
+}
+
+std::size_t DirectoryNames::CapacityFor(std::size_t names) {
+  // Seven eighths full at most; see Insert.
+  return std::max(kFirstCapacity, std::bit_ceil((names * 8 + 6) / 7));
 }
 
 std::uint16_t DirectoryNames::LowerAt(std::size_t slot) const {
@@ -50,8 +57,21 @@ std::uint16_t DirectoryNames::LowerAt(std::size_t slot) const {
 }
 
 void DirectoryNames::Reserve(std::size_t names) {
-  const std::size_t capacity = std::max(kFirstCapacity, std::bit_ceil(names * 8 / 7 + 1));
-  if (capacity > folded_.size()) GrowTo(capacity);
+  if (folded_.empty()) {
+    room_ = std::max(room_, names);
+    listed_.reserve(room_);
+    return;
+  }
+  if (const std::size_t capacity = CapacityFor(names); capacity > folded_.size()) {
+    GrowTo(capacity);
+  }
+}
+
+void DirectoryNames::IndexListedNames() {
+  GrowTo(CapacityFor(room_));
+  for (const DosNameFields& name : listed_) Insert(name);
+  // Given back for what the renames allocate next.
+  listed_ = {};
 }
 
 void DirectoryNames::Grow() { GrowTo(folded_.empty() ? kFirstCapacity : folded_.size() * 2); }
@@ -72,7 +92,12 @@ void DirectoryNames::GrowTo(std::size_t capacity) {
   }
 }
 
-void DirectoryNames::Add(const DosNameFields& name) {
+void DirectoryNames::AddToTable(const DosNameFields& name) {
+  if (folded_.empty()) IndexListedNames();
+  Insert(name);
+}
+
+void DirectoryNames::Insert(const DosNameFields& name) {
   // Seven eighths full at most, so that 100000 names take 1 MiB. Linear
   // probing pays for it: just before growing, a lookup walks 8 to 50 slots
   // on average and a few hundred at worst, though in adjacent words.
@@ -84,6 +109,7 @@ void DirectoryNames::Add(const DosNameFields& name) {
 }
 
 std::optional<Text<12>> DirectoryNames::AddUnlessTaken(const DosNameFields& name) {
+  if (folded_.empty()) IndexListedNames();
   if ((used_ + 1) * 8 > folded_.size() * 7) Grow();
   const std::uint64_t folded = Folded(name);
   std::optional<Text<12>> first;
@@ -105,7 +131,7 @@ void DirectoryNames::Put(std::size_t slot, std::uint64_t folded, std::uint16_t l
 }
 
 void DirectoryNames::Remove(const DosNameFields& name) {
-  if (folded_.empty()) return;
+  if (folded_.empty()) IndexListedNames();
   const std::uint64_t folded = Folded(name);
   for (std::size_t slot = Home(folded); folded_[slot] != 0;
        slot = (slot + 1) & (folded_.size() - 1)) {

@@ -44,8 +44,8 @@ TEST(DirectoryNamesTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
 
 TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
   DirectoryNames index;
-  // Upper case alone first, through several growths, then the first names
-  // with lower-case letters.
+  // Upper case alone first, listed until the first question and then
+  // through several growths, then the first names with lower-case letters.
   std::vector<std::string> names;
   constexpr int kNumbered = 20000;  // past the first room, twice
   for (int i = 0; i < kNumbered; ++i) names.push_back("N" + std::to_string(i) + ".DAT");
@@ -55,7 +55,11 @@ TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals)
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     index.Add(*ParseDosName(names[i]));
-    if (i == 100) index.Reserve(10000);  // room made with names in it
+    if (i == 100) index.Reserve(10000);  // room made with names listed
+    if (i == 200) {
+      EXPECT_EQ(names[0], HolderOf(index, names[0]));  // builds the table
+    }
+    if (i == 12000) index.Reserve(30000);  // room made with names in the table
   }
   for (const std::string& name : names) EXPECT_EQ(name, HolderOf(index, name)) << "case " << name;
   EXPECT_EQ("(free)", HolderOf(index, "N" + std::to_string(kNumbered) + ".DAT"));
@@ -70,6 +74,17 @@ TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals)
     EXPECT_EQ(i % 2 == 0 ? "(free)" : name, HolderOf(index, name)) << "case " << name;
   }
   EXPECT_EQ("Mixed.Txt", HolderOf(index, "MIXED.TXT"));
+}
+
+TEST(DirectoryNamesTest, NamesAddedPastTheFirstRoomAreFoundAsWellAsThoseBefore) {
+  DirectoryNames index;
+  constexpr int kNames = 3000;  // past the first room, with none made
+  for (int i = 0; i < kNames; ++i) index.Add(*ParseDosName("F" + std::to_string(i)));
+  for (int i = 0; i < kNames; ++i) {
+    const std::string name = "F" + std::to_string(i);
+    EXPECT_EQ(name, HolderOf(index, name));
+  }
+  EXPECT_EQ("(free)", HolderOf(index, "F" + std::to_string(kNames)));
 }
 
 }  // namespace
