@@ -58,18 +58,21 @@ bool EntriesCarryTheirInodes() {
   }
 }
 
-// Room in the index for as many names as the directory's size suggests, and
-// as many slots again as their renames leave behind, up to what a run of
-// thousands of renames needs: a small directory keeps a small index, and a
-// large one is not moved again and again as it grows. A directory's size
-// grows by 16 bytes or more with each entry on ext4 and tmpfs; where it
-// grows by less, the index grows as it is filled.
-std::size_t IndexRoomFor(const struct stat& directory) {
+// At most as many entries as a directory's size tells: it grows by 16 bytes
+// or more with each entry on ext4 and tmpfs. Where it grows by less, the
+// tables made to that size grow as they are filled.
+std::size_t EntriesAtMost(const struct stat& directory) {
   constexpr std::size_t kFewestBytesPerEntry = 16;
-  constexpr std::size_t kMostRoom = 6000;
-  const auto bytes = static_cast<std::size_t>(std::max<off_t>(directory.st_size, 0));
-  return std::min(bytes / kFewestBytesPerEntry * 2, kMostRoom);
+  return static_cast<std::size_t>(std::max<off_t>(directory.st_size, 0)) / kFewestBytesPerEntry;
 }
+
+// Room in the index for every entry and as many slots again as their renames
+// leave behind, and in the table of matches for every entry, each up to what
+// a run of thousands of renames needs (and the one more match that gets a
+// run refused): a small directory keeps a small index, and neither table is
+// moved again and again as it grows.
+constexpr std::size_t kMostIndexRoom = 6000;
+constexpr std::size_t kMostMatchRoom = 4096;
 
 }  // namespace
 
@@ -124,13 +127,15 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
 DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
   if (!IsValidMask(mask)) return DosError::kPathNotFound;
   if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
-  if (struct stat directory {}; fstat(dirfd(directory_.get()), &directory) == 0) {
-    names_.Reserve(IndexRoomFor(directory));
-  }
   mask_ = DosMask(mask);
   index_all_ = false;
   match_inodes_.Clear();
   inodes_in_entries_ = EntriesCarryTheirInodes();
+  if (struct stat directory {}; fstat(dirfd(directory_.get()), &directory) == 0) {
+    const std::size_t entries = EntriesAtMost(directory);
+    names_.Reserve(std::min(entries * 2, kMostIndexRoom));
+    if (inodes_in_entries_) match_inodes_.Reserve(std::min(entries, kMostMatchRoom));
+  }
   return FindNext(record);
 }
 

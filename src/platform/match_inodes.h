@@ -19,6 +19,9 @@ namespace tarvine {
 class MatchInodes {
  public:
   void Clear();
+  // Makes room for `matches` matches, so that the table is not moved as it
+  // is filled; room not filled costs no memory that is touched.
+  void Reserve(std::size_t matches) { matches_.reserve(matches); }
   // Notes a match as it is read; an 8.3 name, which has at most 12 bytes.
   void Add(std::string_view name, std::uint64_t inode) { matches_.emplace_back(name, inode); }
   // Makes the matches added so far findable.
