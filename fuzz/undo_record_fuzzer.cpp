@@ -10,6 +10,16 @@
 #include "platform/dos_names.h"
 #include "require.h"
 
+namespace {
+
+// What lies between a record's version line and its checksum line.
+std::string_view Body(std::string_view text) {
+  const std::size_t start = text.find('\n') + 1;
+  return text.substr(start, text.rfind("checksum ") - start);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const tarvine::ParsedUndoRecord parsed = tarvine::ParseUndoRecord(text);
@@ -18,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const tarvine::UndoRecord& record = parsed.record;
-  REQUIRE(tarvine::SerializeUndoRecord(record) == text, "only the written form is read");
+  // This version and the one before differ only in their checksums, which
+  // the reading checks; the rest is exactly what the writer writes.
+  REQUIRE(Body(tarvine::SerializeUndoRecord(record)) == Body(text), "only the written form is read");
   REQUIRE(
       !record.directory_path.empty() && record.directory_path.find('\0') == std::string_view::npos,
       "a path names a directory");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "command/record_checksum.h"
 #include "platform/dos_names.h"
 
 namespace tarvine {
@@ -20,15 +21,12 @@ constexpr std::size_t kMostDigits = 20;  // of a 64-bit number
 constexpr std::size_t kLongestEntryLine =
     std::string_view("entry ").size() + 2 * (kMostDigits + Text<12>::capacity()) + 4;
 
-constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037u;
+// Records of the version before still read, so that a run made before an
+// update can still be taken back.
+constexpr std::uint64_t kFnvChecksumVersion = 1;
 
-// The hash of what `hash` is the hash of, followed by `bytes`.
-std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = kFnvOffsetBasis) {
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211u;
-  }
-  return hash;
+std::uint64_t ChecksumOf(std::uint64_t version, std::string_view bytes) {
+  return version == kFnvChecksumVersion ? Fnv1a64(bytes) : MurmurHash64A(bytes);
 }
 
 std::string Hex(std::uint64_t value) {
@@ -194,10 +192,7 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
 
   // A record of thousands of entries is written and rewritten at every run,
   // so each entry's line is put together in place and appended whole, into
-  // room made once. Each line goes into the checksum as it is written: the
-  // hash is one long chain of multiplications, which the writing of the
-  // next lines then overlaps.
-  std::uint64_t hash = Fnv1a(text);
+  // room made once.
   text.reserve(text.size() + record.entries.size() * kLongestEntryLine + kChecksumLine.size() +
                kChecksumDigits + 1);
   for (const UndoEntry& entry : record.entries) {
@@ -216,11 +211,9 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
     *out++ = ' ';
     put(entry.new_name);
     *out++ = '\n';
-    const std::string_view written(line.data(), static_cast<std::size_t>(out - line.data()));
-    hash = Fnv1a(written, hash);
-    text.append(written);
+    text.append(line.data(), static_cast<std::size_t>(out - line.data()));
   }
-  const std::string checksum = Hex(hash);
+  const std::string checksum = Hex(ChecksumOf(kUndoRecordVersion, text));
   text.append(kChecksumLine).append(checksum) += '\n';
   return text;
 }
@@ -234,7 +227,7 @@ ParsedUndoRecord ParseUndoRecord(std::string_view text) {
       text.substr(kFirstLine.size(), first_end - kFirstLine.size());
   const std::optional<std::uint64_t> version = ParseNumber(version_digits);
   if (!version) return Damaged("not an undo record");
-  if (*version != kUndoRecordVersion) {
+  if (*version != kUndoRecordVersion && *version != kFnvChecksumVersion) {
     return {RecordFault::kOtherVersion, "record version " + std::string(version_digits), {}};
   }
 
@@ -248,7 +241,7 @@ ParsedUndoRecord ParseUndoRecord(std::string_view text) {
     return Damaged("it is cut short");
   }
   const std::string_view written = checksum_line.substr(kChecksumLine.size(), kChecksumDigits);
-  if (written != Hex(Fnv1a(text.substr(0, checksum_start)))) {
+  if (written != Hex(ChecksumOf(*version, text.substr(0, checksum_start)))) {
     return Damaged("its checksum does not match");
   }
   return ParseBody(text.substr(first_end + 1, checksum_start - first_end - 1));

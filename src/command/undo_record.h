@@ -6,7 +6,7 @@
 //
 // The text, one field per line, each line ended by a line feed:
 //
-//   tarvine undo record 1
+//   tarvine undo record 2
 //   directory DEVICE INODE PATH
 //   state pending                      (or "undone")
 //   entries COUNT
@@ -17,9 +17,10 @@
 // names, which hold no blank. PATH may hold any byte but NUL: every byte
 // outside "!" to "~", and "%" itself, is written as "%" and two upper-case
 // hexadecimal digits, so the path is one word and no byte of it can break a
-// line. HEX is the 16 lower-case hexadecimal digits of the 64-bit FNV-1a hash
-// of every byte before the checksum line: a record edited by hand or partly
-// overwritten does not match it.
+// line. HEX is the 16 lower-case hexadecimal digits of the MurmurHash64A
+// hash (seed 0) of every byte before the checksum line: a record edited by
+// hand or partly overwritten does not match it. Version 1 differs only in
+// its checksum, the 64-bit FNV-1a hash of the same bytes, and is still read.
 #ifndef TARVINE_COMMAND_UNDO_RECORD_H_
 #define TARVINE_COMMAND_UNDO_RECORD_H_
 
@@ -34,7 +35,7 @@
 
 namespace tarvine {
 
-inline constexpr int kUndoRecordVersion = 1;
+inline constexpr int kUndoRecordVersion = 2;
 // A run renames at most as many entries as the table holds.
 inline constexpr std::size_t kMaxUndoEntries = 3000;
 

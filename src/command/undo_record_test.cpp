@@ -8,21 +8,20 @@
 #include <cstdio>
 #include <string>
 
+#include "command/record_checksum.h"
+
 namespace tarvine {
 namespace {
 
-// The record's documented checksum, written independently of the code.
-std::string WithChecksum(const std::string& body) {
-  std::uint64_t hash = 14695981039346656037u;
-  for (const char c : body) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-  }
+// The checksum line for `text`, by a hash tested on its own.
+std::string WithChecksum(const std::string& text) {
   char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return body + "checksum " + digits + "\n";
+  std::snprintf(digits, sizeof digits, "%016llx",
+                static_cast<unsigned long long>(MurmurHash64A(text)));
+  return text + "checksum " + digits + "\n";
 }
 
-const std::string kHeader = "tarvine undo record 1\n";
+const std::string kHeader = "tarvine undo record 2\n";
 const std::string kBody =
     "directory 2049 131075 /home/ann/My%20Photos%0A%25\n"
     "state pending\n"
@@ -38,8 +37,18 @@ UndoRecord TwoEntries() {
 }
 
 TEST(UndoRecordTest, WritesTheDocumentedText) {
+  // The checksum worked out by a separate implementation of MurmurHash64A.
+  EXPECT_EQ(kHeader + kBody + "checksum 01d69b479d8f6d00\n", SerializeUndoRecord(TwoEntries()));
+}
+
+// A run made before the checksum changed can still be taken back.
+TEST(UndoRecordTest, ReadsARecordOfTheVersionBeforeByItsOwnChecksum) {
+  const std::string text = "tarvine undo record 1\n" + kBody;
   // The checksum worked out by hand from the FNV-1a definition.
-  EXPECT_EQ(kHeader + kBody + "checksum 450982c0e99170f3\n", SerializeUndoRecord(TwoEntries()));
+  const ParsedUndoRecord parsed = ParseUndoRecord(text + "checksum 450982c0e99170f3\n");
+  ASSERT_EQ(RecordFault::kNone, parsed.fault) << parsed.detail;
+  EXPECT_EQ(TwoEntries(), parsed.record);
+  EXPECT_EQ(RecordFault::kDamaged, ParseUndoRecord(WithChecksum(text)).fault);
 }
 
 TEST(UndoRecordTest, ReadsBackExactlyWhatItWrote) {
@@ -146,17 +155,17 @@ TEST(UndoRecordTest, TellsARecordOfAnotherVersionFromADamagedOne) {
     RecordFault fault;
   };
   const Case cases[] = {
-      {"tarvine undo record 2\nanything at all", RecordFault::kOtherVersion},
+      {"tarvine undo record 3\nanything at all", RecordFault::kOtherVersion},
       {"tarvine undo record 0\n", RecordFault::kOtherVersion},
       {"tarvine undo record 01\n" + kBody, RecordFault::kDamaged},
       {"tarvine undo record x\n", RecordFault::kDamaged},
-      {"tarvine undo record 2", RecordFault::kDamaged},
+      {"tarvine undo record 3", RecordFault::kDamaged},
       {"tarvine undo journal 1\n" + kBody, RecordFault::kDamaged},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.fault, ParseUndoRecord(c.text).fault) << "case " << c.text;
   }
-  EXPECT_EQ("record version 2", ParseUndoRecord(cases[0].text).detail);
+  EXPECT_EQ("record version 3", ParseUndoRecord(cases[0].text).detail);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "command/record_checksum.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+namespace tarvine {
+namespace {
+
+std::uint64_t LittleEndianWord(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+std::uint64_t LittleEndianRest(const char* bytes, std::size_t count) {
+  std::uint64_t word = 0;
+  for (std::size_t i = count; i-- > 0;) word = word << 8 | static_cast<unsigned char>(bytes[i]);
+  return word;
+}
+
+}  // namespace
+
+std::uint64_t Fnv1a64(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211u;
+  }
+  return hash;
+}
+
+std::uint64_t MurmurHash64A(std::string_view bytes) {
+  constexpr std::uint64_t kMultiplier = 0xC6A4A7935BD1E995u;
+  constexpr int kShift = 47;
+  std::uint64_t hash = bytes.size() * kMultiplier;
+  const std::size_t whole_words = bytes.size() / 8 * 8;
+  for (std::size_t i = 0; i < whole_words; i += 8) {
+    std::uint64_t word = LittleEndianWord(bytes.data() + i);
+    word *= kMultiplier;
+    word ^= word >> kShift;
+    word *= kMultiplier;
+    hash ^= word;
+    hash *= kMultiplier;
+  }
+  if (const std::size_t rest = bytes.size() - whole_words; rest != 0) {
+    hash ^= LittleEndianRest(bytes.data() + whole_words, rest);
+    hash *= kMultiplier;
+  }
+  hash ^= hash >> kShift;
+  hash *= kMultiplier;
+  hash ^= hash >> kShift;
+  return hash;
+}
+
+}  // namespace tarvine
