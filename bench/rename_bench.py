@@ -190,7 +190,9 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--timer", required=True, help="the timed_run program")
-    parser.add_argument("--rounds", type=int, default=21)
+    # Medians of 21 rounds still move by 6 % from one run to the next here,
+    # more than the room under several targets; those of 61, by about 3 %.
+    parser.add_argument("--rounds", type=int, default=61)
     parser.add_argument("--root", default=None,
                         help="where to make the ext4 directories (default: the system's)")
     parser.add_argument("--only", default=None, help="run only the rows whose label holds this")
