@@ -22,6 +22,24 @@ namespace tarvine {
 
 inline constexpr std::size_t kLongTextCapacity = 255;
 
+// Copies `count` bytes, at most 16, in two moves of a word or a half-word
+// that overlap as the count has it, or byte by byte below four: a name is
+// copied for every match and every rename, and a call to memcpy costs more
+// than the copy.
+inline void CopyShort(const char* from, std::size_t count, char* to) {
+  if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count > 0) {
+    to[0] = from[0];
+    to[count / 2] = from[count / 2];
+    to[count - 1] = from[count - 1];
+  }
+}
+
 template <std::size_t Capacity>
 class Text {
   static_assert(Capacity >= 1 && Capacity <= kLongTextCapacity);
@@ -78,24 +96,6 @@ class Text {
   }
 
  private:
-  // Copies `count` bytes, at most 16, in two moves of a word or a half-word
-  // that overlap as the count has it, or byte by byte below four: a name is
-  // copied for every match and every rename, and a call to memcpy costs
-  // more than the copy.
-  static void CopyShort(const char* from, std::size_t count, char* to) {
-    if (count >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count > 0) {
-      to[0] = from[0];
-      to[count / 2] = from[count / 2];
-      to[count - 1] = from[count - 1];
-    }
-  }
-
   std::array<char, Capacity> chars_;
   std::uint8_t length_ = 0;
 };

@@ -176,25 +176,43 @@ bool DosMask::Matches(const DosNameFields& name) const {
 }
 
 DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
-  const std::size_t stop = FullStopOf(name);
-  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
+  // The same steps for a name of any length, over a copy padded with
+  // zeros: most names of a crowded directory come here only to be passed
+  // over, and a branch on a name's length, mispredicted for every few
+  // names, costs more than all the checks.
+  const std::size_t size = name.size();
+  if (size == 0 || size > kBaseLength + 1 + kExtensionLength) return Glance::kNoDosName;
+  std::array<char, 16> padded{};
+  CopyShort(name.data(), size, padded.data());
+  const auto code_at = [&padded](std::size_t i) -> unsigned {
+    return kCodes[static_cast<unsigned char>(padded[i])];
+  };
+  // FullStopOf's answer: the earliest full stop among the last four.
+  std::size_t stop = size;
+  for (std::size_t back = std::min<std::size_t>(size, 4); back > 0; --back) {
+    if (padded[size - back] == '.') {
+      stop = size - back;
+      break;
+    }
+  }
+  const std::size_t extension = stop < size ? size - stop - 1 : 0;
   if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return Glance::kNoDosName;
-  if (stop < name.size() && extension == 0) return Glance::kNoDosName;
-  std::array<std::uint8_t, 4> chars{};
+  if (stop < size && extension == 0) return Glance::kNoDosName;
   unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
-  for (std::size_t i = 0; i < extension; ++i) {
-    const unsigned code = kCodes[static_cast<unsigned char>(name[stop + 1 + i])];
-    invalid |= code - 1;
-    chars[i] = static_cast<std::uint8_t>(code & ~unsigned{kLowerBit});
+  for (std::size_t i = 0; i < kBaseLength; ++i) {
+    invalid |= (code_at(i) - 1u) & (i < stop ? ~0u : 0u);
   }
-  if ((invalid >> 31) == 0 &&
-      ((LoadWord<std::uint32_t>(chars.data()) ^ extension_) & extension_care_) == 0) {
-    return Glance::kToParse;
+  std::array<std::uint8_t, 4> chars{};
+  for (std::size_t i = 0; i < kExtensionLength; ++i) {
+    const unsigned kept = i < extension ? ~0u : 0u;
+    const unsigned code = code_at(stop + 1 + i);
+    invalid |= (code - 1u) & kept;
+    chars[i] = static_cast<std::uint8_t>(code & ~unsigned{kLowerBit} & kept);
   }
-  for (std::size_t i = 0; i < stop; ++i) {
-    invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
-  }
-  return (invalid >> 31) == 0 ? Glance::kOtherExtension : Glance::kNoDosName;
+  if ((invalid >> 31) != 0) return Glance::kNoDosName;
+  return ((LoadWord<std::uint32_t>(chars.data()) ^ extension_) & extension_care_) == 0
+             ? Glance::kToParse
+             : Glance::kOtherExtension;
 }
 
 bool DosMask::ExtensionMatches(const DosNameFields& name) const {
