@@ -202,17 +202,18 @@ DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
   for (std::size_t i = 0; i < kBaseLength; ++i) {
     invalid |= (code_at(i) - 1u) & (i < stop ? ~0u : 0u);
   }
-  std::array<std::uint8_t, 4> chars{};
+  // The extension's word as LoadWord reads it, put together in a register.
+  std::uint32_t chars = 0;
   for (std::size_t i = 0; i < kExtensionLength; ++i) {
     const unsigned kept = i < extension ? ~0u : 0u;
     const unsigned code = code_at(stop + 1 + i);
     invalid |= (code - 1u) & kept;
-    chars[i] = static_cast<std::uint8_t>(code & ~unsigned{kLowerBit} & kept);
+    const std::size_t byte = std::endian::native == std::endian::little ? i : 3 - i;
+    chars |= (code & ~unsigned{kLowerBit} & kept) << (8 * byte);
   }
   if ((invalid >> 31) != 0) return Glance::kNoDosName;
-  return ((LoadWord<std::uint32_t>(chars.data()) ^ extension_) & extension_care_) == 0
-             ? Glance::kToParse
-             : Glance::kOtherExtension;
+  return ((chars ^ extension_) & extension_care_) == 0 ? Glance::kToParse
+                                                       : Glance::kOtherExtension;
 }
 
 bool DosMask::ExtensionMatches(const DosNameFields& name) const {
