@@ -180,24 +180,15 @@ DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
   // zeros: most names of a crowded directory come here only to be passed
   // over, and a branch on a name's length, mispredicted for every few
   // names, costs more than all the checks.
-  const std::size_t size = name.size();
-  if (size == 0 || size > kBaseLength + 1 + kExtensionLength) return Glance::kNoDosName;
+  const std::size_t stop = FullStopOf(name);
+  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
+  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return Glance::kNoDosName;
+  if (stop < name.size() && extension == 0) return Glance::kNoDosName;
   std::array<char, 16> padded{};
-  CopyShort(name.data(), size, padded.data());
+  CopyShort(name.data(), name.size(), padded.data());
   const auto code_at = [&padded](std::size_t i) -> unsigned {
     return kCodes[static_cast<unsigned char>(padded[i])];
   };
-  // FullStopOf's answer: the earliest full stop among the last four.
-  std::size_t stop = size;
-  for (std::size_t back = std::min<std::size_t>(size, 4); back > 0; --back) {
-    if (padded[size - back] == '.') {
-      stop = size - back;
-      break;
-    }
-  }
-  const std::size_t extension = stop < size ? size - stop - 1 : 0;
-  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return Glance::kNoDosName;
-  if (stop < size && extension == 0) return Glance::kNoDosName;
   unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
   for (std::size_t i = 0; i < kBaseLength; ++i) {
     invalid |= (code_at(i) - 1u) & (i < stop ? ~0u : 0u);
