@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tarvine::UndoRecord& record = parsed.record;
   // This version and the one before differ only in their checksums, which
   // the reading checks; the rest is exactly what the writer writes.
-  REQUIRE(Body(tarvine::SerializeUndoRecord(record)) == Body(text), "only the written form is read");
+  REQUIRE(Body(tarvine::SerializeUndoRecord(record)) == Body(text),
+          "only the written form is read");
   REQUIRE(
       !record.directory_path.empty() && record.directory_path.find('\0') == std::string_view::npos,
       "a path names a directory");

@@ -11,7 +11,6 @@ namespace {
 constexpr std::uint64_t kRadix = kNameCharacters + 1;
 constexpr std::uint64_t kRemoved = std::numeric_limits<std::uint64_t>::max();
 
-
 // Never 0, as every name has a first character.
 std::uint64_t Folded(const DosNameFields& name) {
   std::uint64_t folded = 0;

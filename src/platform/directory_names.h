@@ -61,12 +61,12 @@ class DirectoryNames {
   void Grow();
   void GrowTo(std::size_t capacity);
 
-  std::vector<std::uint64_t> folded_;  // 0 for a free slot
-  std::vector<std::uint16_t> lower_;   // which characters are lower-case, once any is
-  std::size_t used_ = 0;               // slots that hold a name or once did
   static constexpr std::size_t kFirstCapacity = 1024;
   static constexpr std::size_t kFirstRoom = kFirstCapacity * 7 / 8;
 
+  std::vector<std::uint64_t> folded_;  // 0 for a free slot
+  std::vector<std::uint16_t> lower_;   // which characters are lower-case, once any is
+  std::size_t used_ = 0;               // slots that hold a name or once did
   std::vector<DosNameFields> listed_;  // added before the table was built
   std::size_t room_ = kFirstRoom;      // the table's first room, in names
 };

@@ -178,8 +178,8 @@ bool DosMask::Matches(const DosNameFields& name) const {
 DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
   // The same steps for a name of any length, over a copy padded with
   // zeros: most names of a crowded directory come here only to be passed
-  // over, and a branch on a name's length, mispredicted for every few
-  // names, costs more than all the checks.
+  // over, and branches on a name's length, mispredicted every few names,
+  // cost more than checking every position does.
   const std::size_t stop = FullStopOf(name);
   const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
   if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return Glance::kNoDosName;
@@ -203,8 +203,7 @@ DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
     chars |= (code & ~unsigned{kLowerBit} & kept) << (8 * byte);
   }
   if ((invalid >> 31) != 0) return Glance::kNoDosName;
-  return ((chars ^ extension_) & extension_care_) == 0 ? Glance::kToParse
-                                                       : Glance::kOtherExtension;
+  return ((chars ^ extension_) & extension_care_) == 0 ? Glance::kToParse : Glance::kOtherExtension;
 }
 
 bool DosMask::ExtensionMatches(const DosNameFields& name) const {
