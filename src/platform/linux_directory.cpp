@@ -112,7 +112,7 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
     }
     names_.Add(*name);
     if (mask_.Matches(*name)) {
-      record.name = std::string_view(entry->d_name);
+      record.name = raw;
       if (inodes_in_entries_) match_inodes_.Add(record.name, entry->d_ino);
       return true;
     }
