@@ -74,11 +74,10 @@ void StoreWord(std::uint8_t* bytes, Word word) {
   std::memcpy(bytes, &word, sizeof word);
 }
 
-// Which of eight codes have kLowerBit set, as bits 0 to 7: in a word with
-// the first code lowest, the multiplication moves each code's top bit into
-// the top byte, in order.
-std::uint16_t LowerBitsOf(const std::uint8_t* codes) {
-  auto word = LoadWord<std::uint64_t>(codes);
+// Which of the eight codes of a word, as LoadWord reads them, have kLowerBit
+// set, as bits 0 to 7: with the first code lowest, the multiplication moves
+// each code's top bit into the top byte, in order.
+std::uint16_t LowerBitsOf(std::uint64_t word) {
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   return static_cast<std::uint16_t>(((word & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
 }
@@ -116,8 +115,9 @@ std::optional<DosNameFields> ParseDosName(std::string_view name) {
   StoreWord(fields.chars.data() + kBaseLength,
             static_cast<std::uint32_t>(LoadWord<std::uint32_t>(codes.data() + kBaseLength) &
                                        kCharacterBits));
-  fields.lower = static_cast<std::uint16_t>(LowerBitsOf(codes.data()) |
-                                            LowerBitsOf(codes.data() + kBaseLength) << 8);
+  fields.lower = static_cast<std::uint16_t>(
+      LowerBitsOf(LoadWord<std::uint64_t>(codes.data())) |
+      LowerBitsOf(LoadWord<std::uint64_t>(codes.data() + kBaseLength)) << 8);
   return fields;
 }
 
@@ -175,7 +175,7 @@ bool DosMask::Matches(const DosNameFields& name) const {
   return ((base ^ base_) & base_care_) == 0 && ExtensionMatches(name);
 }
 
-DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
+DosMask::Glance DosMask::GlanceAt(std::string_view name, DosNameFields& fields) const {
   // The same steps for a name of any length, over a copy padded with
   // zeros: most names of a crowded directory come here only to be passed
   // over, and branches on a name's length, mispredicted every few names,
@@ -193,17 +193,29 @@ DosMask::Glance DosMask::GlanceAt(std::string_view name) const {
   for (std::size_t i = 0; i < kBaseLength; ++i) {
     invalid |= (code_at(i) - 1u) & (i < stop ? ~0u : 0u);
   }
-  // The extension's word as LoadWord reads it, put together in a register.
-  std::uint32_t chars = 0;
+  // Each field's codes put together in a register, as LoadWord would read
+  // them from bytes: the extension's for every name, the base's only for
+  // one the search keeps.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  std::uint32_t rest = 0;
   for (std::size_t i = 0; i < kExtensionLength; ++i) {
     const unsigned kept = i < extension ? ~0u : 0u;
-    const unsigned code = code_at(stop + 1 + i);
+    const unsigned code = code_at(stop + 1 + i) & kept;
     invalid |= (code - 1u) & kept;
-    const std::size_t byte = std::endian::native == std::endian::little ? i : 3 - i;
-    chars |= (code & ~unsigned{kLowerBit} & kept) << (8 * byte);
+    rest |= code << (8 * (kLittle ? i : 3 - i));
   }
   if ((invalid >> 31) != 0) return Glance::kNoDosName;
-  return ((chars ^ extension_) & extension_care_) == 0 ? Glance::kToParse : Glance::kOtherExtension;
+  if ((((rest & 0x7F7F7F7Fu) ^ extension_) & extension_care_) != 0) return Glance::kOtherExtension;
+  std::uint64_t base = 0;
+  for (std::size_t i = 0; i < kBaseLength; ++i) {
+    const std::uint64_t code = code_at(i) & (i < stop ? ~0u : 0u);
+    base |= code << (8 * (kLittle ? i : 7 - i));
+  }
+  StoreWord(fields.chars.data(), base & 0x7F7F7F7F7F7F7F7Fu);
+  StoreWord(fields.chars.data() + kBaseLength, rest & 0x7F7F7F7Fu);
+  const std::uint64_t wide_rest = kLittle ? std::uint64_t{rest} : std::uint64_t{rest} << 32;
+  fields.lower = static_cast<std::uint16_t>(LowerBitsOf(base) | LowerBitsOf(wide_rest) << 8);
+  return Glance::kExtensionMatches;
 }
 
 bool DosMask::ExtensionMatches(const DosNameFields& name) const {

@@ -56,12 +56,14 @@ class DosMask {
   // case, one whose extension matches has a matching extension too.
   bool ExtensionMatches(const DosNameFields& name) const;
 
-  // What a search needs to know of a name before it parses it: whether it
-  // is no 8.3 name, an 8.3 name whose extension does not match, or one to
-  // parse. Most names of a crowded directory are of the first two kinds,
-  // so this looks at each character once and builds nothing.
-  enum class Glance : std::uint8_t { kNoDosName, kOtherExtension, kToParse };
-  Glance GlanceAt(std::string_view name) const;
+  // What a search needs to know of a name: whether it is no 8.3 name, an
+  // 8.3 name whose extension does not match, or one whose extension
+  // matches, whose fields, as ParseDosName gives them, are then put in
+  // `fields`. Most names of a crowded directory are of the first two kinds,
+  // so this looks at each character once and builds only the fields a
+  // search keeps.
+  enum class Glance : std::uint8_t { kNoDosName, kOtherExtension, kExtensionMatches };
+  Glance GlanceAt(std::string_view name, DosNameFields& fields) const;
 
  private:
   // The characters a name must have, in the base's word and the

@@ -49,11 +49,17 @@ TEST(DosNamesTest, MatchesByTheWildcardRulesOnPaddedFields) {
     const DosMask mask(c.mask);
     EXPECT_EQ(c.matches, testing::MaskMatches(mask, c.name))
         << "case " << c.mask << " on " << c.name;
-    // A search passes over a name by its extension before it parses it.
-    const DosMask::Glance glance = mask.ExtensionMatches(*ParseDosName(c.name))
-                                       ? DosMask::Glance::kToParse
+    // A search passes over a name by its extension, and keeps its parse
+    // from the same glance.
+    const DosNameFields parsed = *ParseDosName(c.name);
+    const DosMask::Glance glance = mask.ExtensionMatches(parsed)
+                                       ? DosMask::Glance::kExtensionMatches
                                        : DosMask::Glance::kOtherExtension;
-    EXPECT_EQ(glance, mask.GlanceAt(c.name)) << "case " << c.mask << " on " << c.name;
+    DosNameFields fields{};
+    EXPECT_EQ(glance, mask.GlanceAt(c.name, fields)) << "case " << c.mask << " on " << c.name;
+    if (glance == DosMask::Glance::kExtensionMatches) {
+      EXPECT_EQ(c.matches, mask.Matches(fields)) << "case " << c.mask << " on " << c.name;
+    }
   }
 }
 
@@ -71,7 +77,8 @@ TEST(DosNamesTest, OnlyValid83NamesExist) {
     EXPECT_FALSE(ParseDosName(name)) << "case " << name;
     // Told by a glance too, whether its extension would match or not.
     for (const std::string_view mask : {"*.*", "*.Q"}) {
-      EXPECT_NE(DosMask::Glance::kOtherExtension, DosMask(mask).GlanceAt(name))
+      DosNameFields fields{};
+      EXPECT_EQ(DosMask::Glance::kNoDosName, DosMask(mask).GlanceAt(name, fields))
           << "case " << name << " with " << mask;
     }
   }
@@ -110,16 +117,21 @@ TEST(DosNamesTest, EveryWayOfLookingAtANameKeepsTheRule) {
     const std::optional<DosNameFields> fields = ParseDosName(name);
     ASSERT_EQ(valid, fields.has_value()) << "case \"" << name << '"';
     for (const DosMask* mask : {&any_extension, &extension_a}) {
-      const DosMask::Glance glance = mask->GlanceAt(name);
+      DosNameFields glanced{};
+      const DosMask::Glance glance = mask->GlanceAt(name, glanced);
       if (!valid) {
-        ASSERT_NE(DosMask::Glance::kOtherExtension, glance) << "case \"" << name << '"';
+        ASSERT_EQ(DosMask::Glance::kNoDosName, glance) << "case \"" << name << '"';
         continue;
       }
       ASSERT_EQ(name, NameFromFields(*fields).view());
-      ASSERT_EQ(mask->ExtensionMatches(*fields) ? DosMask::Glance::kToParse
-                                                : DosMask::Glance::kOtherExtension,
+      const bool kept = mask->ExtensionMatches(*fields);
+      ASSERT_EQ(kept ? DosMask::Glance::kExtensionMatches : DosMask::Glance::kOtherExtension,
                 glance)
           << "case \"" << name << '"';
+      if (kept) {
+        ASSERT_EQ(fields->chars, glanced.chars) << "case \"" << name << '"';
+        ASSERT_EQ(fields->lower, glanced.lower) << "case \"" << name << '"';
+      }
     }
   }
 }

@@ -97,21 +97,28 @@ int LinuxDirectory::OpenDirectory() {
   return directory_ ? 0 : errno;
 }
 
+DosMask::Glance LinuxDirectory::GlanceAt(std::string_view name, DosNameFields& fields) const {
+  if (!index_all_) return mask_.GlanceAt(name, fields);
+  const std::optional<DosNameFields> parsed = ParseDosName(name);
+  if (!parsed) return DosMask::Glance::kNoDosName;
+  fields = *parsed;
+  return DosMask::Glance::kExtensionMatches;
+}
+
 bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
   if (!directory_) return false;
   // readdir tells its end from an error only by errno.
   for (errno = 0; const dirent* entry = calls_.readdir(directory_.get()); errno = 0) {
     const std::string_view raw(entry->d_name);
-    const DosMask::Glance glance = index_all_ ? DosMask::Glance::kToParse : mask_.GlanceAt(raw);
+    DosNameFields name{};
+    const DosMask::Glance glance = GlanceAt(raw, name);
     if (glance == DosMask::Glance::kOtherExtension) continue;
-    const std::optional<DosNameFields> name =
-        glance == DosMask::Glance::kToParse ? ParseDosName(raw) : std::nullopt;
-    if (!name) {
+    if (glance == DosMask::Glance::kNoDosName) {
       if (raw[0] != '.') ++unlisted_names_;
       continue;
     }
-    names_.Add(*name);
-    if (mask_.Matches(*name)) {
+    names_.Add(name);
+    if (mask_.Matches(name)) {
       record.name = raw;
       if (inodes_in_entries_) match_inodes_.Add(record.name, entry->d_ino);
       return true;

@@ -98,6 +98,9 @@ class LinuxDirectory : public DosFiles {
   DosError ReadFailed(int error);
   // Starts reading the directory afresh; an errno, or 0.
   int OpenDirectory();
+  // The mask's glance at a name, or where the index is to hold every name,
+  // its parse, told as a glance whose extension matches.
+  DosMask::Glance GlanceAt(std::string_view name, DosNameFields& fields) const;
   // Reads on to the next entry that matches, noting in the index on the way
   // every valid name it is to hold; false at the end, or on an error.
   bool ReadToNextMatch(SearchRecord& record);
