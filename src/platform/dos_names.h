@@ -60,8 +60,7 @@ class DosMask {
   // 8.3 name whose extension does not match, or one whose extension
   // matches, whose fields, as ParseDosName gives them, are then put in
   // `fields`. Most names of a crowded directory are of the first two kinds,
-  // so this looks at each character once and builds only the fields a
-  // search keeps.
+  // so this builds the fields only of a name a search keeps.
   enum class Glance : std::uint8_t { kNoDosName, kOtherExtension, kExtensionMatches };
   Glance GlanceAt(std::string_view name, DosNameFields& fields) const;
 
