@@ -8,16 +8,12 @@
 namespace tarvine {
 namespace {
 
-std::uint64_t LittleEndianWord(const char* bytes) {
+// `count` bytes, at most eight, as one number with the first lowest and
+// zeros after the last.
+std::uint64_t LittleEndianWord(const char* bytes, std::size_t count) {
   std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
+  std::memcpy(&word, bytes, count);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-std::uint64_t LittleEndianRest(const char* bytes, std::size_t count) {
-  std::uint64_t word = 0;
-  for (std::size_t i = count; i-- > 0;) word = word << 8 | static_cast<unsigned char>(bytes[i]);
   return word;
 }
 
@@ -38,7 +34,7 @@ std::uint64_t MurmurHash64A(std::string_view bytes) {
   std::uint64_t hash = bytes.size() * kMultiplier;
   const std::size_t whole_words = bytes.size() / 8 * 8;
   for (std::size_t i = 0; i < whole_words; i += 8) {
-    std::uint64_t word = LittleEndianWord(bytes.data() + i);
+    std::uint64_t word = LittleEndianWord(bytes.data() + i, 8);
     word *= kMultiplier;
     word ^= word >> kShift;
     word *= kMultiplier;
@@ -46,7 +42,7 @@ std::uint64_t MurmurHash64A(std::string_view bytes) {
     hash *= kMultiplier;
   }
   if (const std::size_t rest = bytes.size() - whole_words; rest != 0) {
-    hash ^= LittleEndianRest(bytes.data() + whole_words, rest);
+    hash ^= LittleEndianWord(bytes.data() + whole_words, rest);
     hash *= kMultiplier;
   }
   hash ^= hash >> kShift;
