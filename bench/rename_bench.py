@@ -5,10 +5,11 @@ order Tarvine must keep), or for a run that renames nothing, a bare read of
 the directory, or for an undo, renames them back, latest first. Each row runs
 the two alternately, each in a directory of its own that is put back between
 rounds (and for an undo first renamed by an untimed run), and prints their
-median times, the median of the per-round ratios and Tarvine's peak memory,
+median times, the median ratio of pairs of rounds and Tarvine's peak memory,
 with the targets. Exits with 1 when a row misses a target."""
 
 import argparse
+import math
 import os
 import shutil
 import statistics
@@ -147,8 +148,19 @@ class TmuxRunner:
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
 
 
+def pair_ratios(ratios):
+    """The ratio of each pair of rounds, one in each order: whichever runs
+    first in a round meets its own directory just put back, still in the
+    caches, and runs faster for it. Alone, the ratios of the two orders fall
+    into two heaps, far apart, and their median lands anywhere between them;
+    the geometric mean of a pair holds each side's faster and slower run
+    once, so the order drops out."""
+    return [math.sqrt(first * second) for first, second in zip(ratios[::2], ratios[1::2])]
+
+
 def measure(row, runner, roots, programs, rounds):
-    """Median times of Tarvine and the floor, the median ratio and the peak."""
+    """Median times of Tarvine and the floor, the median ratio of pairs of
+    rounds and the peak."""
     root = roots[row.file_system]
     sides = list(programs)
     directories = {}
@@ -182,7 +194,14 @@ def measure(row, runner, roots, programs, rounds):
         for directory in directories.values():
             shutil.rmtree(directory, ignore_errors=True)
     return (statistics.median(times["tarvine"]), statistics.median(times["floor"]),
-            statistics.median(ratios), max(peaks))
+            statistics.median(pair_ratios(ratios)), max(peaks))
+
+
+def pairs_of_rounds(text):
+    rounds = int(text)
+    if rounds < 2 or rounds % 2 != 0:
+        raise argparse.ArgumentTypeError("an even number of rounds, 2 or more")
+    return rounds
 
 
 def main():
@@ -190,9 +209,12 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--timer", required=True, help="the timed_run program")
-    # Medians of 21 rounds still move by 6 % from one run to the next here,
-    # more than the room under several targets; those of 61, by about 3 %.
-    parser.add_argument("--rounds", type=int, default=61)
+    # Medians of 21 rounds move by 6 % from one run to the next here, more
+    # than the room under several targets; those of 60 by 3 to 5 %, and more
+    # rounds narrow that no further: the machine itself drifts as much
+    # within minutes.
+    parser.add_argument("--rounds", type=pairs_of_rounds, default=60,
+                        help="an even number: half run each side first (default: 60)")
     parser.add_argument("--root", default=None,
                         help="where to make the ext4 directories (default: the system's)")
     parser.add_argument("--only", default=None, help="run only the rows whose label holds this")
