@@ -5,8 +5,9 @@ order Tarvine must keep), or for a run that renames nothing, a bare read of
 the directory, or for an undo, renames them back, latest first. Each row runs
 the two alternately, each in a directory of its own that is put back between
 rounds (and for an undo first renamed by an untimed run), and prints their
-median times, the median ratio of pairs of rounds and Tarvine's peak memory,
-with the targets. Exits with 1 when a row misses a target."""
+median times, the median ratio of pairs of rounds with the range that holds
+the true median at 95 % confidence, and Tarvine's peak memory, with the
+targets. Exits with 1 when a row misses a target."""
 
 import argparse
 import math
@@ -158,9 +159,21 @@ def pair_ratios(ratios):
     return [math.sqrt(first * second) for first, second in zip(ratios[::2], ratios[1::2])]
 
 
+def median_range(values):
+    """The median of `values` and the range between the two order statistics
+    that hold the true median at 95 % confidence, whatever the values'
+    distribution: a ratio whose range takes in its target cannot be told
+    from it in these rounds."""
+    ordered = sorted(values)
+    # The ranks n/2 - 0.98 sqrt(n) and 1 + n/2 + 0.98 sqrt(n), counted from 1,
+    # rounded outwards.
+    outer = max(0, math.floor(len(ordered) / 2 - 0.98 * math.sqrt(len(ordered))) - 1)
+    return statistics.median(ordered), ordered[outer], ordered[-1 - outer]
+
+
 def measure(row, runner, roots, programs, rounds):
     """Median times of Tarvine and the floor, the median ratio of pairs of
-    rounds and the peak."""
+    rounds with its range, and the peak."""
     root = roots[row.file_system]
     sides = list(programs)
     directories = {}
@@ -194,7 +207,7 @@ def measure(row, runner, roots, programs, rounds):
         for directory in directories.values():
             shutil.rmtree(directory, ignore_errors=True)
     return (statistics.median(times["tarvine"]), statistics.median(times["floor"]),
-            statistics.median(pair_ratios(ratios)), max(peaks))
+            median_range(pair_ratios(ratios)), max(peaks))
 
 
 def pairs_of_rounds(text):
@@ -232,21 +245,22 @@ def main():
         roots["tmpfs"] = tempfile.mkdtemp(prefix="tarvine-bench-", dir=TMPFS)
     plain, tmux = PlainRunner(timer), None
     ok = True
-    print(f"{'work':<36} {'fs':<6} {'tarvine':>9} {'floor':>9} {'ratio':>6} {'target':>6} "
-          f"{'peak':>9} {'target':>7}")
+    print(f"{'work':<36} {'fs':<6} {'tarvine':>9} {'floor':>9} {'ratio':>6} {'95 % range':>13} "
+          f"{'target':>6} {'peak':>9} {'target':>7}")
     try:
         for row in ROWS:
             if row.file_system not in roots or (args.only and args.only not in row.label):
                 continue
             if row.live and tmux is None:
                 tmux = TmuxRunner(roots["ext4"], timer)
-            tarvine_time, floor_time, ratio, peak = measure(
+            tarvine_time, floor_time, (ratio, low, high), peak = measure(
                 row, tmux if row.live else plain, roots, programs, args.rounds)
             met = ratio <= row.ratio and (row.peak_mib is None or peak <= row.peak_mib)
             ok &= met
             peak_target = f"{row.peak_mib} MiB" if row.peak_mib else ""
             print(f"{row.label:<36} {row.file_system:<6} {tarvine_time * 1000:>6.2f} ms "
-                  f"{floor_time * 1000:>6.2f} ms {ratio:>6.3f} {row.ratio:>6.2f} "
+                  f"{floor_time * 1000:>6.2f} ms {ratio:>6.3f} {low:>6.3f}-{high:<6.3f} "
+                  f"{row.ratio:>6.2f} "
                   f"{peak:>5.1f} MiB {peak_target:>7}{'' if met else '  missed'}", flush=True)
     finally:
         if tmux is not None:
