@@ -152,8 +152,8 @@ class TmuxRunner:
 def pair_ratios(ratios):
     """The ratio of each pair of rounds, one in each order: whichever runs
     first in a round meets its own directory just put back, still in the
-    caches, and runs faster for it. Alone, the ratios of the two orders fall
-    into two heaps, far apart, and their median lands anywhere between them;
+    caches, and runs faster for it. Alone, the ratios of the two orders often
+    fall into two heaps, far apart, and their median lands anywhere between;
     the geometric mean of a pair holds each side's faster and slower run
     once, so the order drops out."""
     return [math.sqrt(first * second) for first, second in zip(ratios[::2], ratios[1::2])]
@@ -223,9 +223,9 @@ def main():
     parser.add_argument("--floor", required=True)
     parser.add_argument("--timer", required=True, help="the timed_run program")
     # Medians of 21 rounds move by 6 % from one run to the next here, more
-    # than the room under several targets; those of 60 by 3 to 5 %, and more
-    # rounds narrow that no further: the machine itself drifts as much
-    # within minutes.
+    # than the room under several targets; those of 60, and of 200 alike, by
+    # 5 % and more: the machine itself drifts as much within minutes, and the
+    # printed range says when the rounds cannot tell a ratio from its target.
     parser.add_argument("--rounds", type=pairs_of_rounds, default=60,
                         help="an even number: half run each side first (default: 60)")
     parser.add_argument("--root", default=None,
