@@ -3,8 +3,8 @@
 reads the directory and renames the matching files in ascending order (the
 order Tarvine must keep), or for a run that renames nothing, a bare read of
 the directory, or for an undo, renames them back, latest first. Each row runs
-the two alternately, each in a directory of its own that is put back between
-rounds (and for an undo first renamed by an untimed run), and prints their
+the two alternately in one directory, put back after each run (and for an
+undo first renamed by an untimed run of the same side), and prints their
 median times, the median ratio of pairs of rounds with the range that holds
 the true median at 95 % confidence, and Tarvine's peak memory, with the
 targets. Exits with 1 when a row misses a target."""
@@ -150,12 +150,9 @@ class TmuxRunner:
 
 
 def pair_ratios(ratios):
-    """The ratio of each pair of rounds, one in each order: whichever runs
-    first in a round meets its own directory just put back, still in the
-    caches, and runs faster for it. Alone, the ratios of the two orders often
-    fall into two heaps, far apart, and their median lands anywhere between;
-    the geometric mean of a pair holds each side's faster and slower run
-    once, so the order drops out."""
+    """The ratio of each pair of rounds, one in each order: its geometric
+    mean holds each side's run first and its run second once, so that what
+    going first does to a run drops out."""
     return [math.sqrt(first * second) for first, second in zip(ratios[::2], ratios[1::2])]
 
 
@@ -176,10 +173,10 @@ def measure(row, runner, roots, programs, rounds):
     rounds with its range, and the peak."""
     root = roots[row.file_system]
     sides = list(programs)
-    directories = {}
-    for who in sides:
-        directories[who] = tempfile.mkdtemp(dir=root)
-        fill(directories[who], row)
+    # One directory for both: two filled alike still differ, as a tmpfs
+    # directory made first reads 8 % slower than one made after it.
+    directory = tempfile.mkdtemp(dir=root)
+    fill(directory, row)
     times = {who: [] for who in sides}
     ratios, peaks = [], []
     try:
@@ -189,14 +186,14 @@ def measure(row, runner, roots, programs, rounds):
             taken = {}
             for who in order:
                 if who in row.work.prepared:
-                    run_quietly(directories[who], [programs[who], *row.work.prepared[who]])
+                    run_quietly(directory, [programs[who], *row.work.prepared[who]])
                 result_file = os.path.join(root, f"{who}.result")
-                runner.run(directories[who], [programs[who], *row.work.timed[who]], result_file)
+                runner.run(directory, [programs[who], *row.work.timed[who]], result_file)
                 elapsed, peak_kib, code = read_result(result_file)
                 expected = row.work.code if who == "tarvine" else 0
                 if code != expected:
                     raise RuntimeError(f"{who} exited with {code} ({row.label})")
-                check_and_put_back(directories[who], row, who)
+                check_and_put_back(directory, row, who)
                 taken[who] = elapsed
                 if who == "tarvine":
                     peaks.append(peak_kib / 1024)
@@ -204,8 +201,7 @@ def measure(row, runner, roots, programs, rounds):
                 times[who].append(taken[who])
             ratios.append(taken["tarvine"] / taken["floor"])
     finally:
-        for directory in directories.values():
-            shutil.rmtree(directory, ignore_errors=True)
+        shutil.rmtree(directory, ignore_errors=True)
     return (statistics.median(times["tarvine"]), statistics.median(times["floor"]),
             median_range(pair_ratios(ratios)), max(peaks))
 
