@@ -7,7 +7,8 @@ the two alternately in one directory, put back after each run (and for an
 undo first renamed by an untimed run of the same side), and prints their
 median times, the median ratio of pairs of rounds with the range that holds
 the true median at 95 % confidence, and Tarvine's peak memory, with the
-targets. Exits with 1 when a row misses a target."""
+targets; a row whose range takes in its target runs more rounds. Exits with
+1 when a row misses a target."""
 
 import argparse
 import math
@@ -168,9 +169,30 @@ def median_range(values):
     return statistics.median(ordered), ordered[outer], ordered[-1 - outer]
 
 
-def measure(row, runner, roots, programs, rounds):
+def run_round(row, runner, root, directory, programs, order):
+    """Each side's time in one round, run in `order`, and Tarvine's peak."""
+    taken, peak = {}, None
+    for who in order:
+        if who in row.work.prepared:
+            run_quietly(directory, [programs[who], *row.work.prepared[who]])
+        result_file = os.path.join(root, f"{who}.result")
+        runner.run(directory, [programs[who], *row.work.timed[who]], result_file)
+        elapsed, peak_kib, code = read_result(result_file)
+        expected = row.work.code if who == "tarvine" else 0
+        if code != expected:
+            raise RuntimeError(f"{who} exited with {code} ({row.label})")
+        check_and_put_back(directory, row, who)
+        taken[who] = elapsed
+        if who == "tarvine":
+            peak = peak_kib / 1024
+    return taken, peak
+
+
+def measure(row, runner, roots, programs, rounds, most_rounds):
     """Median times of Tarvine and the floor, the median ratio of pairs of
-    rounds with its range, and the peak."""
+    rounds with its range, the peak, and how many rounds it took: `rounds`,
+    and as many again while the range takes in the target, up to
+    `most_rounds` in all."""
     root = roots[row.file_system]
     sides = list(programs)
     # One directory for both: two filled alike still differ, as a tmpfs
@@ -180,30 +202,22 @@ def measure(row, runner, roots, programs, rounds):
     times = {who: [] for who in sides}
     ratios, peaks = [], []
     try:
-        for round_number in range(rounds):
-            # Alternate which goes first, so neither always meets a warmer cache.
-            order = sides if round_number % 2 == 0 else list(reversed(sides))
-            taken = {}
-            for who in order:
-                if who in row.work.prepared:
-                    run_quietly(directory, [programs[who], *row.work.prepared[who]])
-                result_file = os.path.join(root, f"{who}.result")
-                runner.run(directory, [programs[who], *row.work.timed[who]], result_file)
-                elapsed, peak_kib, code = read_result(result_file)
-                expected = row.work.code if who == "tarvine" else 0
-                if code != expected:
-                    raise RuntimeError(f"{who} exited with {code} ({row.label})")
-                check_and_put_back(directory, row, who)
-                taken[who] = elapsed
-                if who == "tarvine":
-                    peaks.append(peak_kib / 1024)
-            for who in sides:
-                times[who].append(taken[who])
-            ratios.append(taken["tarvine"] / taken["floor"])
+        while True:
+            for round_number in range(len(ratios), len(ratios) + rounds):
+                # Alternate which goes first, so neither always meets a warmer cache.
+                order = sides if round_number % 2 == 0 else list(reversed(sides))
+                taken, peak = run_round(row, runner, root, directory, programs, order)
+                for who in sides:
+                    times[who].append(taken[who])
+                ratios.append(taken["tarvine"] / taken["floor"])
+                peaks.append(peak)
+            ratio, low, high = median_range(pair_ratios(ratios))
+            if not low <= row.ratio <= high or len(ratios) + rounds > most_rounds:
+                break
     finally:
         shutil.rmtree(directory, ignore_errors=True)
     return (statistics.median(times["tarvine"]), statistics.median(times["floor"]),
-            median_range(pair_ratios(ratios)), max(peaks))
+            (ratio, low, high), max(peaks), len(ratios))
 
 
 def pairs_of_rounds(text):
@@ -218,12 +232,15 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--timer", required=True, help="the timed_run program")
-    # Medians of 21 rounds move by 6 % from one run to the next here, more
-    # than the room under several targets; those of 60, and of 200 alike, by
-    # 5 % and more: the machine itself drifts as much within minutes, and the
-    # printed range says when the rounds cannot tell a ratio from its target.
+    # Medians of 60 rounds hold within 2 % from one run of the table to the
+    # next on most rows here. The tmpfs row of 3000 renames, whose single
+    # runs spread by 15 to 20 % either way, moves by 8 % at 60 rounds and by
+    # 2 % at 200, so a row whose range takes in its target runs on.
     parser.add_argument("--rounds", type=pairs_of_rounds, default=60,
                         help="an even number: half run each side first (default: 60)")
+    parser.add_argument("--most-rounds", type=pairs_of_rounds, default=240,
+                        help="the rounds a row may take in all, in steps of --rounds, while "
+                             "the range of its ratio takes in its target (default: 240)")
     parser.add_argument("--root", default=None,
                         help="where to make the ext4 directories (default: the system's)")
     parser.add_argument("--only", default=None, help="run only the rows whose label holds this")
@@ -242,21 +259,22 @@ def main():
     plain, tmux = PlainRunner(timer), None
     ok = True
     print(f"{'work':<36} {'fs':<6} {'tarvine':>9} {'floor':>9} {'ratio':>6} {'95 % range':>13} "
-          f"{'target':>6} {'peak':>9} {'target':>7}")
+          f"{'target':>6} {'rounds':>6} {'peak':>9} {'target':>7}")
     try:
         for row in ROWS:
             if row.file_system not in roots or (args.only and args.only not in row.label):
                 continue
             if row.live and tmux is None:
                 tmux = TmuxRunner(roots["ext4"], timer)
-            tarvine_time, floor_time, (ratio, low, high), peak = measure(
-                row, tmux if row.live else plain, roots, programs, args.rounds)
+            tarvine_time, floor_time, (ratio, low, high), peak, rounds = measure(
+                row, tmux if row.live else plain, roots, programs, args.rounds,
+                args.most_rounds)
             met = ratio <= row.ratio and (row.peak_mib is None or peak <= row.peak_mib)
             ok &= met
             peak_target = f"{row.peak_mib} MiB" if row.peak_mib else ""
             print(f"{row.label:<36} {row.file_system:<6} {tarvine_time * 1000:>6.2f} ms "
                   f"{floor_time * 1000:>6.2f} ms {ratio:>6.3f} {low:>6.3f}-{high:<6.3f} "
-                  f"{row.ratio:>6.2f} "
+                  f"{row.ratio:>6.2f} {rounds:>6} "
                   f"{peak:>5.1f} MiB {peak_target:>7}{'' if met else '  missed'}", flush=True)
     finally:
         if tmux is not None:
