@@ -245,6 +245,8 @@ def main():
                         help="where to make the ext4 directories (default: the system's)")
     parser.add_argument("--only", default=None, help="run only the rows whose label holds this")
     args = parser.parse_args()
+    if args.most_rounds < args.rounds:
+        parser.error("--most-rounds must be at least --rounds")
     programs = {"tarvine": os.path.abspath(args.program), "floor": os.path.abspath(args.floor)}
     timer = os.path.abspath(args.timer)
 
