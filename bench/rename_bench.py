@@ -232,10 +232,11 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--timer", required=True, help="the timed_run program")
-    # Medians of 60 rounds hold within 2 % from one run of the table to the
-    # next on most rows here. The tmpfs row of 3000 renames, whose single
-    # runs spread by 15 to 20 % either way, moves by 8 % at 60 rounds and by
-    # 2 % at 200, so a row whose range takes in its target runs on.
+    # A row's median moves from one run of the table to the next, by 1 % on
+    # the crowded rows here and by 5 to 15 % on others, as the machine itself
+    # drifts. More rounds narrow it only where single runs spread widely, as
+    # on the tmpfs row of 3000 renames (by 8 % at 60 rounds, 2 % at 200), so
+    # a row runs on only while its range takes in its target.
     parser.add_argument("--rounds", type=pairs_of_rounds, default=60,
                         help="an even number: half run each side first (default: 60)")
     parser.add_argument("--most-rounds", type=pairs_of_rounds, default=240,
