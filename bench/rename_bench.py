@@ -195,8 +195,9 @@ def measure(row, runner, roots, programs, rounds, most_rounds):
     `most_rounds` in all."""
     root = roots[row.file_system]
     sides = list(programs)
-    # One directory for both: two filled alike still differ, as a tmpfs
-    # directory made first reads 8 % slower than one made after it.
+    # One directory for both: two filled alike still differ. Of two tmpfs
+    # directories of 103000 names, the floor ran 8 % slower in the one made
+    # first, whichever side it was given to.
     directory = tempfile.mkdtemp(dir=root)
     fill(directory, row)
     times = {who: [] for who in sides}
