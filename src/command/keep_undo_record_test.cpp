@@ -61,7 +61,7 @@ TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
   EXPECT_TRUE(fs::is_directory(state_ + "/tarvine"));
   fs::rename("A.TXT", "XA.TXT");
 
-  LinuxDirectory dry(RenameCalls{.rename_no_replace = DryRename});
+  LinuxDirectory dry(RenameMakerFor(true));
   EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry would be renamed back; nothing was renamed (dry run).\n",
             TakeBackLatestRun(dry, true).out);
   LinuxDirectory directory;

@@ -25,6 +25,13 @@ namespace {
 
 constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }
 
+// How the run ends once `what` has been written as `written` tells: by the
+// signal that interrupted it, or with `exit_code` as the output leaves it.
+RunResult AfterOutput(int exit_code, const Written& written, const char* what) {
+  if (written.signal != 0) return {0, written.signal};
+  return {ExitCodeAfterOutput(exit_code, written.error, what)};
+}
+
 void ReportReadError(const LinuxPlatform& platform, int exit_code) {
   if (exit_code == ToInt(ExitCode::kDirectoryUnreadable)) {
     std::fprintf(stderr, "tarvine: cannot read the current directory: %s; nothing was renamed\n",
@@ -32,13 +39,9 @@ void ReportReadError(const LinuxPlatform& platform, int exit_code) {
   }
 }
 
-// Each refusal made, however the run ended, and each file the renames left
-// under a private name.
-void ReportWhatWasLeft(const LinuxPlatform& platform) {
+// Each refusal made, however the run ended.
+void ReportRefusals(const LinuxPlatform& platform) {
   std::fputs(RefusalLines(platform.directory().renames(), DirectoryWideErrors()).c_str(), stderr);
-  for (const std::string& note : platform.directory().notes()) {
-    std::fprintf(stderr, "%s\n", GlyphsUtf8(note).c_str());
-  }
 }
 
 // The list after the screen: for --help the usage, for a dry run what would
@@ -84,11 +87,11 @@ RunResult Rename(const Options& options) {
   const RunResult result = RunProgram(options.arguments, platform, inspect);
   if (!ErrorsLandOnTheScreen(platform.output_status())) std::fputs(end_reason.c_str(), stderr);
   ReportReadError(platform, result.exit_code);
-  if (!options.dry_run) ReportWhatWasLeft(platform);
+  if (!options.dry_run) ReportRefusals(platform);
   if (record_not_kept) {
     std::fprintf(stderr, "tarvine: no undo record kept: %s\n", record_not_kept->c_str());
   }
-  const int list_error = WriteOut(ListAfterTheScreen(options, platform, plan, result));
+  const Written list = WriteOut(ListAfterTheScreen(options, platform, plan, result));
   if (result.signal != 0) return {0, result.signal};
   // A signal that cut the last screen short ends the process as it would
   // have ended the run.
@@ -96,17 +99,19 @@ RunResult Rename(const Options& options) {
   if (output.cut_by_signal != 0) return {0, output.cut_by_signal};
   // The help screen that --help asks for is no fault.
   const int exit_code = options.help ? ToInt(ExitCode::kAllRenamed) : result.exit_code;
-  if (output.error != 0) return {ExitCodeAfterOutput(exit_code, output.error, "the screen")};
-  return {ExitCodeAfterOutput(exit_code, list_error, options.help ? "the usage" : "the list")};
+  if (output.error != 0 && list.signal == 0) {
+    return {ExitCodeAfterOutput(exit_code, output.error, "the screen")};
+  }
+  return AfterOutput(exit_code, list, options.help ? "the usage" : "the list");
 }
 
 RunResult TakeBack(bool dry_run) {
-  LinuxDirectory directory(RenameCallsFor(dry_run));
+  LinuxDirectory directory(RenameMakerFor(dry_run));
   const UndoResult result = TakeBackLatestRun(directory, dry_run);
-  const int error = WriteOut(result.out);
+  const Written list = WriteOut(result.out);
   std::fputs(result.err.c_str(), stderr);
   if (result.signal != 0) return {0, result.signal};
-  return {ExitCodeAfterOutput(result.exit_code, error, "the list")};
+  return AfterOutput(result.exit_code, list, "the list");
 }
 
 }  // namespace
@@ -122,8 +127,8 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
                  GlyphsUtf8(options.unknown_option).c_str());
     return {ToInt(ExitCode::kBadCommandLine)};
   } else if (options.version) {
-    return {ExitCodeAfterOutput(ToInt(ExitCode::kAllRenamed),
-                                WriteOut("tarvine " TARVINE_VERSION "\n"), "the version")};
+    return AfterOutput(ToInt(ExitCode::kAllRenamed), WriteOut("tarvine " TARVINE_VERSION "\n"),
+                       "the version");
   } else if (options.undo) {
     // Words would suggest an undo of only some entries, which it is not.
     if (!options.arguments.empty()) {

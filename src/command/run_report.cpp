@@ -30,7 +30,7 @@ std::string EntryLines(const std::vector<RenameRecord>& renames) {
     if (!record.renamed()) {
       lines += "  not renamed: " + GlyphsUtf8(RefusalReason(record));
     } else if (record.caution != Caution::kNone) {
-      lines += "  may be refused: " + CautionReason(record.caution);
+      lines += "  may be refused: " + CautionReason(record.caution, record.error);
     }
     lines += "\n";
   }
@@ -55,22 +55,31 @@ std::string RenameArrow(std::string_view old_name, std::string_view new_name) {
 
 std::string RefusalLines(const std::vector<RenameRecord>& renames,
                          const std::vector<int>& directory_errors) {
+  // What the file system lacks holds for all of it.
   const auto for_directory = [&directory_errors](const RenameRecord& record) {
-    return record.refusal == Refusal::kSystem &&
-           std::find(directory_errors.begin(), directory_errors.end(), record.error) !=
-               directory_errors.end();
+    return record.refusal == Refusal::kNoSafeRename ||
+           (record.refusal == Refusal::kSystem &&
+            std::find(directory_errors.begin(), directory_errors.end(), record.error) !=
+                directory_errors.end());
+  };
+  const auto same_reason = [](const RenameRecord& a, const RenameRecord& b) {
+    return a.refusal == b.refusal && a.error == b.error;
   };
   std::string lines;
-  std::vector<int> told;  // the directory's errors with their line written
+  std::vector<const RenameRecord*> told;  // the first of each reason with its line written
   for (const RenameRecord& record : renames) {
     if (record.renamed()) continue;
     const std::string reason = GlyphsUtf8(RefusalReason(record));
     if (for_directory(record)) {
-      if (std::find(told.begin(), told.end(), record.error) != told.end()) continue;
-      told.push_back(record.error);
-      const auto alike = static_cast<std::size_t>(std::count_if(
-          renames.begin(), renames.end(),
-          [&](const auto& r) { return for_directory(r) && r.error == record.error; }));
+      if (std::any_of(told.begin(), told.end(),
+                      [&](const RenameRecord* first) { return same_reason(*first, record); })) {
+        continue;
+      }
+      told.push_back(&record);
+      const auto alike = static_cast<std::size_t>(
+          std::count_if(renames.begin(), renames.end(), [&](const RenameRecord& r) {
+            return for_directory(r) && same_reason(r, record);
+          }));
       // A single entry is better named than counted.
       if (alike > 1) {
         lines += "tarvine: not renamed: " + std::to_string(alike) + " entries: " + reason + "\n";

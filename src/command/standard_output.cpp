@@ -1,19 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "command/standard_output.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/signals.h"
 #include "program/halt.h"
 
 namespace tarvine {
 
-int WriteOut(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
-    return 0;
+Written WriteOut(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written >= 0) {
+      text.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (errno == EPIPE) return {};
+    // The handlers restart no call, so a stop signal ends a write that a
+    // full pipe or a held terminal blocks; any other goes on.
+    if (errno != EINTR) return {.error = errno};
+    if (const int signal = PendingStopSignal(); signal != 0) return {.signal = signal};
   }
-  return errno == EPIPE ? 0 : errno;
+  return {};
 }
 
 int ExitCodeAfterOutput(int exit_code, int error, const char* what) {

@@ -5,13 +5,20 @@
 #ifndef TARVINE_COMMAND_STANDARD_OUTPUT_H_
 #define TARVINE_COMMAND_STANDARD_OUTPUT_H_
 
-#include <string>
+#include <string_view>
 
 namespace tarvine {
 
-// Writes `text` to standard output: the errno of a failed write, or 0. A
-// reader that has gone away changes nothing.
-int WriteOut(const std::string& text);
+// How writing to standard output went.
+struct Written {
+  int error = 0;   // the errno of a write that failed, or 0
+  int signal = 0;  // a stop signal that interrupted it: the process must die of it
+};
+
+// Writes `text` to standard output. A reader that has gone away changes
+// nothing; a stop signal ends the write at once, however long the reader
+// keeps it waiting.
+Written WriteOut(std::string_view text);
 
 // `exit_code` once writing `what` ("the screen", "the list") failed with
 // `error` (0: it did not), saying so on standard error. A run that renamed

@@ -88,8 +88,8 @@ void TakeBackEntry(const UndoEntry& entry, const UndoServices& services, bool dr
   }
   const DosError code = services.files.Rename(entry.new_name, entry.old_name);
   if (code != DosError::kNone) {
-    // Both names hold the entry where a run was killed as it moved it by a
-    // link.
+    // Both names hold the entry where it has a second link under the new
+    // name: it was never renamed.
     if (never_renamed()) return;
     return report.Left(entry, services.refusal_reason(code));
   }

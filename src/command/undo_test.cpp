@@ -35,7 +35,7 @@ class UndoTest : public testing::TemporaryDirectoryTest {
     fs::rename(old_name, new_name);
   }
   UndoResult TakeBack(const UndoRecord& record, bool dry_run = false) {
-    LinuxDirectory directory(RenameCallsFor(dry_run));
+    LinuxDirectory directory(RenameMakerFor(dry_run));
     return TakeBackRun(record, LinuxUndoServices(directory, Here().device), dry_run);
   }
   static FileIdentity Here() { return *LstatIdentity("."); }
@@ -255,7 +255,7 @@ class TakeBackLatestRunTest : public UndoTest {
   }
   UndoResult Undo(
       bool dry_run = false, std::function<int()> signal = [] { return 0; }) {
-    LinuxDirectory directory(RenameCallsFor(dry_run));
+    LinuxDirectory directory(RenameMakerFor(dry_run));
     UndoServices services = LinuxUndoServices(directory, Here().device);
     services.pending_stop_signal = std::move(signal);
     return TakeBackLatestRun(store_, *LstatIdentity("."), services, dry_run);

@@ -153,7 +153,7 @@ TEST(DriverTest, TheRenamesAreHandedOnOnceEveryNewNameIsAcceptedAndBeforeTheFirs
 class OutOfMemoryPlatform : public FakePlatform {
  public:
   using FakePlatform::FakePlatform;
-  void BeforeRenames(const std::vector<AcceptedRename>&) override { throw std::bad_alloc(); }
+  DosError BeforeRenames(const std::vector<AcceptedRename>&) override { throw std::bad_alloc(); }
 };
 
 TEST(DriverTest, AnExceptionThatEndsTheRunStillEndsItOnThePlatformOnce) {

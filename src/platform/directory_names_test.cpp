@@ -87,5 +87,21 @@ TEST(DirectoryNamesTest, NamesAddedPastTheFirstRoomAreFoundAsWellAsThoseBefore) 
   EXPECT_EQ("(free)", HolderOf(index, "F" + std::to_string(kNames)));
 }
 
+// The renames of a directory whose size under-reports its entries: every
+// new name is noted by the check itself, past the first capacity, with no
+// capacity made for them beforehand.
+TEST(DirectoryNamesTest, NamesNotedByTheirChecksAloneGrowTheIndex) {
+  DirectoryNames index;
+  constexpr int kNames = 3000;
+  for (int i = 0; i < kNames; ++i) {
+    EXPECT_EQ(std::nullopt, index.AddUnlessTaken(*ParseDosName("G" + std::to_string(i))));
+  }
+  for (int i = 0; i < kNames; ++i) {
+    const std::string name = "G" + std::to_string(i);
+    EXPECT_EQ(name, HolderOf(index, name));
+  }
+  EXPECT_EQ("(free)", HolderOf(index, "G" + std::to_string(kNames)));
+}
+
 }  // namespace
 }  // namespace tarvine

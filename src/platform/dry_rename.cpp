@@ -37,74 +37,46 @@ FileSystemKind KindOf(const struct statfs& file_system) {
   }
 }
 
-DirectoryFacts ReadDirectoryFacts() {
-  // Without search permission no name can be looked up in it, by the
-  // rename or by statx.
-  if (faccessat(AT_FDCWD, ".", X_OK, AT_EACCESS) != 0) return {.lookup_error = errno};
-  struct statx status {};
-  struct statfs file_system {};
-  if (statx(AT_FDCWD, ".", AT_NO_AUTOMOUNT, kFields, &status) != 0 ||
-      statfs(".", &file_system) != 0) {
-    return {.lookup_error = errno};
-  }
-  DirectoryFacts facts = DirectoryFromStatus(status, file_system);
-  // The kernel's own check, as the rename makes it: the mode, ACLs,
-  // capabilities, security modules.
-  if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0) facts.write_error = errno;
-  return facts;
-}
-
-EntryFacts ReadEntryFacts(const char* name, const DirectoryFacts& directory) {
-  // The rename does not follow a link, but it meets what is mounted on the
-  // name, as statx does.
-  struct statx status {};
-  if (statx(AT_FDCWD, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kFields, &status) != 0) {
-    return {.lookup_error = errno};
-  }
-  return EntryFromStatus(status, directory);
-}
-
-Credentials CurrentCredentials() {
-  __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
-  __user_cap_data_struct capabilities[_LINUX_CAPABILITY_U32S_3] = {};
-  const bool fowner =
-      syscall(SYS_capget, &header, capabilities) == 0 &&
-      (capabilities[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
-  // The file system checks the fsuid, which follows the euid from exec on:
-  // the program never sets it apart.
-  return {.fsuid = geteuid(), .fowner = fowner};
+// Whether a fact that could not be read for `error` tells that the rename
+// would be refused for it too: the rename meets the same permissions and
+// the same mount, and a name gone is gone for it too.
+bool MeansRefusal(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOENT;
 }
 
 }  // namespace
 
-bool StickyForbids(const DirectoryFacts& directory, uid_t entry_owner, const Credentials& user) {
-  return directory.sticky && entry_owner != user.fsuid && directory.owner != user.fsuid &&
-         !user.fowner;
+bool StickyApplies(const DirectoryFacts& directory, uid_t entry_owner, const Credentials& user) {
+  return directory.sticky && entry_owner != user.fsuid && directory.owner != user.fsuid;
 }
 
-int DryRefusal(const DirectoryFacts& directory, const EntryFacts& entry, const Credentials& user) {
-  if (directory.lookup_error != 0) return directory.lookup_error;
-  if (directory.read_only) return EROFS;
-  if (entry.lookup_error != 0) return entry.lookup_error;
-  if (directory.immutable) return EPERM;
-  if (directory.write_error != 0) return directory.write_error;
-  if (directory.append_only) return EPERM;
-  if (StickyForbids(directory, entry.owner, user) || entry.append_only || entry.immutable) {
-    return EPERM;
+DryVerdict JudgeRename(const DirectoryFacts& directory, const EntryFacts& entry,
+                       const Credentials& user) {
+  const auto refused = [](int error) { return DryVerdict{.refusal = error}; };
+  const auto unknown = [](int error) {
+    return DryVerdict{.caution = Caution::kCannotTell, .unread_error = error};
+  };
+  if (directory.lookup_error != 0) return refused(directory.lookup_error);
+  if (directory.read_only) return refused(EROFS);
+  if (directory.unread_error != 0) return unknown(directory.unread_error);
+  if (entry.lookup_error != 0) return refused(entry.lookup_error);
+  if (entry.unread_error != 0) return unknown(entry.unread_error);
+  if (directory.immutable) return refused(EPERM);
+  if (directory.write_error != 0) return refused(directory.write_error);
+  if (directory.append_only || entry.append_only || entry.immutable) return refused(EPERM);
+  if (StickyApplies(directory, entry.owner, user)) {
+    if (user.unread_error != 0) return unknown(user.unread_error);
+    if (!user.fowner) return refused(EPERM);
   }
-  if (entry.mount_point) return EBUSY;
-  return 0;
-}
-
-Caution DryCaution(const DirectoryFacts& directory, const EntryFacts& entry) {
-  if (directory.full) return Caution::kFull;
+  if (entry.mount_point) return refused(EBUSY);
+  if (directory.full) return {.caution = Caution::kFull};
   // Without redirects, an overlay renames only a directory wholly of its
   // upper layer, and nothing the user can see tells which that is.
   if (directory.kind == FileSystemKind::kOverlay && entry.directory) {
-    return Caution::kOverlayDirectory;
+    return {.caution = Caution::kOverlayDirectory};
   }
-  if (directory.kind == FileSystemKind::kFuse) return Caution::kFuse;
-  return Caution::kNone;
+  if (directory.kind == FileSystemKind::kFuse) return {.caution = Caution::kFuse};
+  return {};
 }
 
 DirectoryFacts DirectoryFromStatus(const struct statx& directory,
@@ -136,14 +108,67 @@ EntryFacts EntryFromStatus(const struct statx& entry, const DirectoryFacts& dire
           .mount_point = mount_point};
 }
 
-int DryRename(const char* from, const char* /*to*/) {
-  const DirectoryFacts directory = ReadDirectoryFacts();
-  const EntryFacts entry = ReadEntryFacts(from, directory);
-  if (const int error = DryRefusal(directory, entry, CurrentCredentials()); error != 0) {
-    errno = error;
-    return -1;
+int CapGet(cap_user_header_t header, cap_user_data_t data) {
+  return static_cast<int>(syscall(SYS_capget, header, data));
+}
+
+DirectoryFacts DryRenames::ReadDirectoryFacts() const {
+  const auto unreadable = [](int error) {
+    return MeansRefusal(error) ? DirectoryFacts{.lookup_error = error}
+                               : DirectoryFacts{.unread_error = error};
+  };
+  // Without search permission no name can be looked up in it, by the
+  // rename or by statx.
+  if (calls_.faccessat(AT_FDCWD, ".", X_OK, AT_EACCESS) != 0) return unreadable(errno);
+  struct statx status {};
+  if (calls_.statx(AT_FDCWD, ".", AT_NO_AUTOMOUNT, kFields, &status) != 0) {
+    return unreadable(errno);
   }
-  return static_cast<int>(DryCaution(directory, entry));
+  struct statfs file_system {};
+  if (calls_.statfs(".", &file_system) != 0) return unreadable(errno);
+  DirectoryFacts facts = DirectoryFromStatus(status, file_system);
+  // The kernel's own check, as the rename makes it: the mode, ACLs,
+  // capabilities, security modules.
+  if (calls_.faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    const int error = errno;
+    (MeansRefusal(error) ? facts.write_error : facts.unread_error) = error;
+  }
+  return facts;
+}
+
+EntryFacts DryRenames::ReadEntryFacts(const char* name, const DirectoryFacts& directory) const {
+  // The rename does not follow a link, but it meets what is mounted on the
+  // name, as statx does.
+  struct statx status {};
+  if (calls_.statx(AT_FDCWD, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kFields, &status) != 0) {
+    return MeansRefusal(errno) ? EntryFacts{.lookup_error = errno}
+                               : EntryFacts{.unread_error = errno};
+  }
+  return EntryFromStatus(status, directory);
+}
+
+Credentials DryRenames::ReadCredentials() const {
+  // The file system checks the fsuid, which follows the euid from exec on:
+  // the program never sets it apart.
+  Credentials user{.fsuid = geteuid()};
+  __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+  __user_cap_data_struct capabilities[_LINUX_CAPABILITY_U32S_3] = {};
+  if (calls_.capget(&header, capabilities) != 0) {
+    user.unread_error = errno;
+  } else {
+    user.fowner =
+        (capabilities[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+  }
+  return user;
+}
+
+void DryRenames::Make(RenameRecord& record) {
+  const DirectoryFacts directory = ReadDirectoryFacts();
+  const EntryFacts entry = ReadEntryFacts(record.old_name.c_str(), directory);
+  const DryVerdict verdict = JudgeRename(directory, entry, ReadCredentials());
+  if (verdict.refusal != 0) return record.Refuse(Refusal::kSystem, verdict.refusal);
+  record.caution = verdict.caution;
+  record.error = verdict.unread_error;
 }
 
 }  // namespace tarvine

@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <set>
 #include <string>
 
 #include "testing/temporary_directory.h"
@@ -17,6 +18,8 @@ constexpr uid_t kRoot = 0;
 constexpr uid_t kAlice = 1000;
 constexpr uid_t kBob = 1001;
 
+// Where the capabilities cannot be read, only a sticky directory that
+// applies leaves the dry run unable to tell.
 TEST(DryRenameTest, InAStickyDirectoryOnlyTheOwnersOrCapFownerMayRename) {
   struct Case {
     std::string name;
@@ -24,20 +27,30 @@ TEST(DryRenameTest, InAStickyDirectoryOnlyTheOwnersOrCapFownerMayRename) {
     uid_t directory_owner;
     uid_t entry_owner;
     Credentials user;
-    bool forbidden;
+    int refusal;
+    Caution caution;
   };
+  const Credentials alice_unknown{.fsuid = kAlice, .unread_error = ENOSYS};
   const Case cases[] = {
-      {"not sticky", false, kRoot, kBob, {kAlice, false}, false},
-      {"the entry's owner", true, kRoot, kAlice, {kAlice, false}, false},
-      {"the directory's owner", true, kAlice, kBob, {kAlice, false}, false},
-      {"another user's entry", true, kRoot, kBob, {kAlice, false}, true},
-      {"another user's entry, with CAP_FOWNER", true, kRoot, kBob, {kAlice, true}, false},
-      {"root without CAP_FOWNER", true, kAlice, kBob, {kRoot, false}, true},
-      {"root with CAP_FOWNER", true, kAlice, kBob, {kRoot, true}, false},
+      {"not sticky", false, kRoot, kBob, {kAlice, false}, 0, Caution::kNone},
+      {"the entry's owner", true, kRoot, kAlice, {kAlice, false}, 0, Caution::kNone},
+      {"the directory's owner", true, kAlice, kBob, {kAlice, false}, 0, Caution::kNone},
+      {"another user's entry", true, kRoot, kBob, {kAlice, false}, EPERM, Caution::kNone},
+      {"another user's entry, with CAP_FOWNER", true, kRoot, kBob, {kAlice, true}, 0,
+       Caution::kNone},
+      {"root without CAP_FOWNER", true, kAlice, kBob, {kRoot, false}, EPERM, Caution::kNone},
+      {"root with CAP_FOWNER", true, kAlice, kBob, {kRoot, true}, 0, Caution::kNone},
+      {"capabilities unread, not sticky", false, kRoot, kBob, alice_unknown, 0, Caution::kNone},
+      {"capabilities unread, her own entry", true, kRoot, kAlice, alice_unknown, 0,
+       Caution::kNone},
+      {"capabilities unread, another user's entry", true, kRoot, kBob, alice_unknown, 0,
+       Caution::kCannotTell},
   };
   for (const Case& c : cases) {
     const DirectoryFacts directory{.sticky = c.sticky, .owner = c.directory_owner};
-    EXPECT_EQ(c.forbidden, StickyForbids(directory, c.entry_owner, c.user)) << "case " << c.name;
+    const DryVerdict verdict = JudgeRename(directory, {.owner = c.entry_owner}, c.user);
+    EXPECT_EQ(c.refusal, verdict.refusal) << "case " << c.name;
+    EXPECT_EQ(c.caution, verdict.caution) << "case " << c.name;
   }
 }
 
@@ -94,7 +107,7 @@ TEST(DryRenameTest, TheFirstRuleThatRefusesGivesTheErrno) {
       {"room and kind are no refusal", 0, {.kind = FileSystemKind::kFuse, .full = true}, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.error, DryRefusal(c.directory, c.entry, alice)) << "case " << c.name;
+    EXPECT_EQ(c.error, JudgeRename(c.directory, c.entry, alice).refusal) << "case " << c.name;
   }
 }
 
@@ -118,9 +131,15 @@ TEST(DryRenameTest, OnlyTryingTellsOfRoomOverlayDirectoriesAndFuse) {
        {.kind = FileSystemKind::kOverlay, .full = true},
        {.directory = true}},
       {"FUSE", Caution::kFuse, {.kind = FileSystemKind::kFuse}, {}},
+      {"a fact of the directory unread", Caution::kCannotTell, {.unread_error = EIO}, {}},
+      {"a fact of the entry unread", Caution::kCannotTell, {.full = true}, {.unread_error = EIO}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.caution, DryCaution(c.directory, c.entry)) << "case " << c.name;
+    const DryVerdict verdict = JudgeRename(c.directory, c.entry, {kAlice, false});
+    EXPECT_EQ(0, verdict.refusal) << "case " << c.name;
+    EXPECT_EQ(c.caution, verdict.caution) << "case " << c.name;
+    EXPECT_EQ(c.caution == Caution::kCannotTell ? EIO : 0, verdict.unread_error)
+        << "case " << c.name;
   }
 }
 
@@ -236,14 +255,84 @@ TEST(DryRenameTest, TheDirectorysStatusGivesItsRulesAndItsFileSystem) {
   }
 }
 
-class DryRenameDirectoryTest : public testing::TemporaryDirectoryTest {};
+class DryRenameDirectoryTest : public testing::TemporaryDirectoryTest {
+ protected:
+  static RenameRecord Judged(DryRenames& renames, const char* old_name) {
+    RenameRecord record{.old_name = old_name, .new_name = "NEW.TXT"};
+    renames.Make(record);
+    return record;
+  }
+};
 
 TEST_F(DryRenameDirectoryTest, APlainEntryWouldBeRenamedAndAGoneOneNot) {
   MakeFile("A.TXT");
-  EXPECT_EQ(0, DryRename("A.TXT", "B.TXT"));
-  EXPECT_EQ(-1, DryRename("GONE.TXT", "B.TXT"));
-  EXPECT_EQ(ENOENT, errno);
+  DryRenames renames;
+  const RenameRecord plain = Judged(renames, "A.TXT");
+  EXPECT_TRUE(plain.renamed());
+  EXPECT_EQ(Caution::kNone, plain.caution);
+  const RenameRecord gone = Judged(renames, "GONE.TXT");
+  EXPECT_EQ(Refusal::kSystem, gone.refusal);
+  EXPECT_EQ(ENOENT, gone.error);
   EXPECT_EQ((std::set<std::string>{"A.TXT"}), Listing());
+}
+
+// Which fact call fails, and how: each of them answers with `fault` once
+// the test sets it, as a kernel, a seccomp filter or a FUSE daemon may.
+struct FactFault {
+  std::string call;
+  int error = 0;
+} fact_fault;
+
+bool Faulty(const char* call) {
+  if (fact_fault.call != call) return false;
+  errno = fact_fault.error;
+  return true;
+}
+
+constexpr FactCalls kFaultyFacts{
+    .faccessat = [](int directory, const char* name, int mode, int flags) {
+      return Faulty("faccessat") ? -1 : faccessat(directory, name, mode, flags);
+    },
+    .statx = [](int directory, const char* name, int flags, unsigned mask, struct statx* status) {
+      return Faulty("statx") ? -1 : statx(directory, name, flags, mask, status);
+    },
+    .statfs = [](const char* name, struct statfs* file_system) {
+      return Faulty("statfs") ? -1 : statfs(name, file_system);
+    },
+    .capget = [](cap_user_header_t header, cap_user_data_t data) {
+      return Faulty("capget") ? -1 : CapGet(header, data);
+    },
+};
+
+// A fact that cannot be read never lets a dry run write: its rename is
+// refused where the errno means a refusal, and otherwise counts as one that
+// may be refused, for that reason. The capabilities count only in a sticky
+// directory, which this one is not.
+TEST_F(DryRenameDirectoryTest, AFactThatCannotBeReadRefusesOrCannotTellAndWritesNothing) {
+  MakeFile("A.TXT", "a");
+  const std::set<std::string> before = Listing();
+  for (const char* call : {"faccessat", "statx", "statfs", "capget"}) {
+    for (const int error : {EINVAL, ENOSYS, ENOTSUP, EPERM, EACCES, EIO}) {
+      const std::string what = std::string(call) + " failing with errno " + std::to_string(error);
+      fact_fault = {call, error};
+      DryRenames renames(kFaultyFacts);
+      const RenameRecord record = Judged(renames, "A.TXT");
+      fact_fault = {};
+      if (std::string_view(call) == "capget") {
+        EXPECT_TRUE(record.renamed()) << what;
+        EXPECT_EQ(Caution::kNone, record.caution) << what;
+      } else if (error == EPERM || error == EACCES) {
+        EXPECT_EQ(Refusal::kSystem, record.refusal) << what;
+        EXPECT_EQ(error, record.error) << what;
+      } else {
+        EXPECT_TRUE(record.renamed()) << what;
+        EXPECT_EQ(Caution::kCannotTell, record.caution) << what;
+        EXPECT_EQ(error, record.error) << what;
+      }
+      EXPECT_EQ(before, Listing()) << what;
+      EXPECT_EQ("a", Content("A.TXT")) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "core/driver.h"
 #include "platform/linux_directory.h"
+#include "platform/system_renames.h"
 #include "testing/errno_cases.h"
 #include "testing/real_directory_platform.h"
 #include "testing/screen_text.h"
@@ -35,7 +36,9 @@ int FaultyRename(const char* from, const char* to) {
   return victim == from ? fault(from, to) : RenameNoReplace(from, to);
 }
 
-constexpr RenameCalls kFaultyCalls{.rename_no_replace = FaultyRename};
+std::unique_ptr<RenameMaker> FaultyRenames() {
+  return std::make_unique<SystemRenames>(RenameSystemCalls{.rename_no_replace = FaultyRename});
+}
 
 class FileFaultsTest : public testing::TemporaryDirectoryTest {
  protected:
@@ -48,7 +51,7 @@ class FileFaultsTest : public testing::TemporaryDirectoryTest {
   // FRONT X over A.TXT, B.TXT and C.TXT, B.TXT meeting the fault: only B.TXT
   // keeps its name, and the screen reports it.
   void ExpectTheRunGoesOnPastB(const std::string& what) {
-    testing::RealDirectoryPlatform platform(kFaultyCalls);
+    testing::RealDirectoryPlatform platform(FaultyRenames());
     EXPECT_EQ(1, RunProgram({"*.TXT", "X", "FRONT"}, platform).exit_code) << what;
     EXPECT_EQ(testing::Indented(30, "   Not Renamed: 1"), testing::RowText(platform.console(), 5))
         << what;
@@ -66,7 +69,7 @@ TEST_F(FileFaultsTest, EachErrnoGivesItsCodeAndTheRunGoesOn) {
   for (const testing::ErrnoCase& c : testing::kRenameErrnos) {
     const std::string what = "errno " + std::to_string(c.error);
     fault = [&](const char*, const char*) { return Fail(c.error); };
-    EXPECT_EQ(c.code, LinuxDirectory(kFaultyCalls).Rename("B.TXT", "XB.TXT")) << what;
+    EXPECT_EQ(c.code, LinuxDirectory(FaultyRenames()).Rename("B.TXT", "XB.TXT")) << what;
 
     ExpectTheRunGoesOnPastB(what);
     EXPECT_EQ((std::set<std::string>{"XA.TXT", "B.TXT", "XC.TXT"}), Listing()) << what;
@@ -81,7 +84,7 @@ TEST_F(FileFaultsTest, ASourceThatVanishedIsNotFound) {
     unlink(from);  // another program removes it after the directory was read
     return RenameNoReplace(from, to);
   };
-  EXPECT_EQ(DosError::kFileNotFound, LinuxDirectory(kFaultyCalls).Rename("B.TXT", "XB.TXT"));
+  EXPECT_EQ(DosError::kFileNotFound, LinuxDirectory(FaultyRenames()).Rename("B.TXT", "XB.TXT"));
   MakeFile("B.TXT", "B.TXT");
   ExpectTheRunGoesOnPastB("vanished");
   EXPECT_EQ((std::set<std::string>{"XA.TXT", "XC.TXT"}), Listing());
@@ -145,9 +148,7 @@ TEST_F(FileFaultsTest, ADirectoryThatCannotBeReadToItsEndEndsTheRunWithNothingRe
       entries_before_fault = c.entries_before_fault;
       read_fault = c.fault;
       testing::RealDirectoryPlatform platform(
-          {.rename_no_replace = dry ? DryRename : RenameNoReplace,
-           .opendir = FaultyOpendir,
-           .readdir = FaultyReaddir});
+          RenameMakerFor(dry), {.opendir = FaultyOpendir, .readdir = FaultyReaddir});
       EXPECT_EQ(6, RunProgram({"*.TXT", "X", "FRONT"}, platform).exit_code) << what;
       EXPECT_EQ(c.fault, platform.directory().read_error()) << what;
       EXPECT_TRUE(platform.directory().renames().empty()) << what;
@@ -166,6 +167,28 @@ TEST_F(FileFaultsTest, ADirectoryThatCannotBeReadToItsEndEndsTheRunWithNothingRe
       EXPECT_EQ(1, console.cursor_column()) << what;
       EXPECT_EQ(9, console.cursor_row()) << what;
     }
+  }
+}
+
+// A run whose new names have another extension than the mask's must meet
+// the names of every extension, read afresh: a read of them that fails ends
+// the run as a failed first read does, before anything is renamed.
+TEST_F(FileFaultsTest, ASecondReadThatFailsEndsTheRunBeforeAnyRename) {
+  MakeFile("README");
+  MakeFile("NOTES");
+  const std::set<std::string> before = Listing();
+  for (const bool dry : {false, true}) {
+    const std::string what = dry ? "dry run" : "real run";
+    // The first read's calls: ".", "..", five names and its end.
+    entries_before_fault = 8;
+    read_fault = EIO;
+    testing::RealDirectoryPlatform platform(
+        RenameMakerFor(dry), {.opendir = FaultyOpendir, .readdir = FaultyReaddir});
+    EXPECT_EQ(6, RunProgram({"*", ".X", "END"}, platform).exit_code) << what;
+    EXPECT_EQ(-1, entries_before_fault) << what << ": the second read met the fault";
+    EXPECT_EQ(EIO, platform.directory().read_error()) << what;
+    EXPECT_TRUE(platform.directory().renames().empty()) << what;
+    EXPECT_EQ(before, Listing()) << what;
   }
 }
 

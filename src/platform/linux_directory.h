@@ -7,7 +7,8 @@
 // against an index of the directory's names kept current after each rename,
 // and the rename itself refuses to replace a name that another program has
 // created in the meantime, on a file system without RENAME_NOREPLACE too.
-// Every rename is recorded with what became of it.
+// Every rename is made through the directory's rename maker, which for a
+// dry run only judges it, and recorded with what became of it.
 #ifndef TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 #define TARVINE_PLATFORM_LINUX_DIRECTORY_H_
 
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,52 +26,42 @@
 #include "platform/directory_names.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
-#include "platform/dry_rename.h"
 #include "platform/match_inodes.h"
+#include "platform/platform.h"
+#include "platform/rename_maker.h"
 #include "platform/rename_record.h"
 
 namespace tarvine {
 
-// Renames `from` to `to` in the current directory, failing with EEXIST if
-// `to` exists; 0 or -1 with errno, like renameat2(2) with RENAME_NOREPLACE.
-int RenameNoReplace(const char* from, const char* to);
-
-// The system calls the directory's services are made of, each failing as
-// the system call does (-1 or a null pointer, with errno). Tests replace
-// them to fail as a file system would, or to let another program act
-// between two of them. A dry run's rename_no_replace is DryRename, whose
-// Caution above 0 is a rename made as far as it can tell.
-struct RenameCalls {
-  int (*rename_no_replace)(const char* from, const char* to) = RenameNoReplace;
-  // Without RENAME_NOREPLACE, a rename is made of these.
-  int (*link)(const char* from, const char* to) = ::link;
-  int (*rename)(const char* from, const char* to) = std::rename;
-  int (*unlink)(const char* name) = ::unlink;
-  int (*mkdir)(const char* name, mode_t mode) = ::mkdir;
+// The calls that read the directory, each failing as the system call does
+// (a null pointer, with errno). Tests replace them to fail as a file system
+// would.
+struct DirectoryReadCalls {
   DIR* (*opendir)(const char* name) = ::opendir;
   dirent* (*readdir)(DIR* directory) = ::readdir;
 };
 
-// The calls of a real run, or of a dry one, whose renames change nothing.
-RenameCalls RenameCallsFor(bool dry_run);
-
 class LinuxDirectory : public DosFiles {
  public:
-  explicit LinuxDirectory(RenameCalls calls = {}) : calls_(calls) {}
+  explicit LinuxDirectory(std::unique_ptr<RenameMaker> maker = RenameMakerFor(false),
+                          DirectoryReadCalls reads = {})
+      : maker_(std::move(maker)), reads_(reads) {}
 
   DosError FindFirst(std::string_view mask, SearchRecord& record) override;
   DosError FindNext(SearchRecord& record) override;
   DosError Rename(std::string_view old_name, std::string_view new_name) override;
 
+  // Reads what `renames` must be checked against before the first of them
+  // is made: the rest of the directory, and where a rename goes from or to
+  // an extension the mask does not match, the names the search passed over
+  // for theirs. The DOS code of a read that failed, after which every
+  // rename is refused. Room is made for their records too.
+  DosError PrepareRenames(const std::vector<AcceptedRename>& renames);
   // Makes room for the records of `count` renames to come, so that thousands
   // of them are not moved again and again as their list grows.
   void ExpectRenames(std::size_t count) { renames_.reserve(renames_.size() + count); }
   // Every rename asked for, in order.
   const std::vector<RenameRecord>& renames() const { return renames_; }
-  // What the user must be told of files the renames left under a private
-  // name, one line each, kept for the end of the run so that no line
-  // lands on a live screen.
-  const std::vector<std::string>& notes() const { return notes_; }
   // The errno of the first read of the directory that failed, or 0. It
   // stays for the run: a rename is refused once a read has failed, as the
   // names could not all be checked.
@@ -111,25 +101,17 @@ class LinuxDirectory : public DosFiles {
   // as the renames so far have left it, which in a dry run the directory
   // does not show.
   int IndexOtherExtensions();
+  // Whether a rename from or to `name` needs the names of every extension.
+  bool NeedsOtherExtensions(const DosNameFields& name) const;
   void Attempt(RenameRecord& record, const DosNameFields& old_fields,
                const DosNameFields& new_fields);
-  void RenameWithoutReplacing(RenameRecord& record);
-  void RenameByLink(RenameRecord& record);
-  void MoveDirectory(RenameRecord& record);
-  void MoveByLink(RenameRecord& record);
-  // Takes `name` away where it is a name of `file`; an errno, or 0.
-  int RemoveName(const std::string& name, const struct stat& file);
-  // A new name of the run's own that no 8.3 search sees, made as an empty
-  // file; an errno, or 0.
-  int MakePrivateName(std::string& name);
 
-  RenameCalls calls_;
+  std::unique_ptr<RenameMaker> maker_;
+  DirectoryReadCalls reads_;
   std::unique_ptr<DIR, DirectoryCloser> directory_;  // while a read is under way
   bool read_ = false;                                // to its end
   int read_error_ = 0;
-  int private_names_ = 0;  // made so far
   int unlisted_names_ = 0;
-  std::vector<std::string> notes_;
   DirectoryNames names_;
   // A rename keeps its entry's extension, so only names whose extension
   // the mask matches can ever be in its way: a search indexes those alone,

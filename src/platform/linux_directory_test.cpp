@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <set>
 
 #include "core/driver.h"
+#include "platform/dry_rename.h"
+#include "platform/system_renames.h"
 #include "testing/real_directory_platform.h"
 #include "testing/screen_text.h"
 #include "testing/temporary_directory.h"
@@ -143,17 +146,17 @@ TEST_F(LinuxDirectoryTest, RenamesFilesAndDirectoriesAndKeepsItsIndexCurrent) {
 TEST_F(LinuxDirectoryTest, ARenameToAnotherExtensionMeetsItsNamesAsTheRunLeftThem) {
   const struct {
     const char* name;
-    RenameCalls calls;
+    bool dry;
     std::set<std::string> after;
   } runs[] = {
-      {"real", {}, {"A.TXT", "B.DAT", "B.TXT", "D.DAT", "X.TXT"}},
-      {"dry", {.rename_no_replace = DryRename}, {"A.TXT", "B.DAT", "B.TXT", "C.DAT", "C.TXT"}},
+      {"real", false, {"A.TXT", "B.DAT", "B.TXT", "D.DAT", "X.TXT"}},
+      {"dry", true, {"A.TXT", "B.DAT", "B.TXT", "C.DAT", "C.TXT"}},
   };
   for (const auto& run : runs) {
     fs::create_directory(run.name);
     fs::current_path(run.name);
     for (const char* file : {"A.TXT", "B.TXT", "C.TXT", "B.DAT", "C.DAT"}) MakeFile(file);
-    LinuxDirectory files(run.calls);
+    LinuxDirectory files(RenameMakerFor(run.dry));
     SearchRecord record;
     ASSERT_EQ(DosError::kNone, files.FindFirst("*.TXT", record));
     const struct {
@@ -222,83 +225,6 @@ int RenameWithoutNoReplace(const char* /*from*/, const char* /*to*/) {
   return -1;
 }
 
-TEST_F(LinuxDirectoryTest, WithoutNoReplaceEveryKindOfEntryMovesAndNothingIsReplaced) {
-  MakeFile("A.TXT", "a");
-  MakeFile("C.TXT", "c");
-  fs::create_directory("DIR");
-  MakeFile("DIR/IN.TXT", "in");
-  fs::create_directory("DIR2");
-  fs::create_symlink("nowhere", "LINK");
-  LinuxDirectory files({.rename_no_replace = RenameWithoutNoReplace});
-  SearchRecord record;
-  ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
-  EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "B.TXT"));
-  EXPECT_EQ(DosError::kNone, files.Rename("DIR", "NEWDIR"));
-  EXPECT_EQ(DosError::kNone, files.Rename("LINK", "NEWLINK"));
-  // Unknown to the index: the link and the placeholder must refuse.
-  MakeFile("D.TXT", "d");
-  fs::create_directory("LATE");
-  MakeFile("LATE/THEIRS", "theirs");
-  EXPECT_EQ(DosError::kAccessDenied, files.Rename("C.TXT", "D.TXT"));
-  EXPECT_EQ(DosError::kAccessDenied, files.Rename("DIR2", "D.TXT"));
-  EXPECT_EQ(DosError::kAccessDenied, files.Rename("DIR2", "LATE"));
-  EXPECT_EQ("a", Content("B.TXT"));
-  EXPECT_EQ("c", Content("C.TXT"));
-  EXPECT_EQ("d", Content("D.TXT"));
-  EXPECT_EQ("in", Content("NEWDIR/IN.TXT"));
-  EXPECT_EQ("theirs", Content("LATE/THEIRS"));
-  EXPECT_TRUE(fs::is_symlink("NEWLINK"));
-  EXPECT_EQ("nowhere", fs::read_symlink("NEWLINK"));
-  EXPECT_EQ((std::set<std::string>{"B.TXT", "C.TXT", "D.TXT", "DIR2", "LATE", "NEWDIR", "NEWLINK"}),
-            Listing());
-}
-
-// The placeholder directory that another program fills, or a move that
-// fails: the directory keeps its name, and the placeholder goes only if it
-// is still empty.
-int MakeThenFill(const char* name, mode_t mode) {
-  const int result = mkdir(name, mode);
-  std::ofstream(std::string(name) + "/THEIRS") << "theirs";
-  return result;
-}
-
-int FailWithCrossDevice(const char* /*from*/, const char* /*to*/) {
-  errno = EXDEV;
-  return -1;
-}
-
-TEST_F(LinuxDirectoryTest, WithoutNoReplaceADirectoryMovesOnlyOntoItsOwnEmptyPlaceholder) {
-  const struct {
-    const char* name;
-    RenameCalls calls;
-    DosError code;
-    std::set<std::string> listing;
-  } cases[] = {
-      {"filled meanwhile",
-       {.rename_no_replace = RenameWithoutNoReplace, .mkdir = MakeThenFill},
-       DosError::kAccessDenied,
-       {"DIR", "NEWDIR"}},
-      {"the move fails",
-       {.rename_no_replace = RenameWithoutNoReplace, .rename = FailWithCrossDevice},
-       DosError::kNotSameDevice,
-       {"DIR"}},
-  };
-  for (const auto& c : cases) {
-    for (const std::string& name : Listing()) fs::remove_all(name);
-    fs::create_directory("DIR");
-    MakeFile("DIR/IN.TXT", "in");
-    LinuxDirectory files(c.calls);
-    EXPECT_EQ(c.code, files.Rename("DIR", "NEWDIR")) << "case " << c.name;
-    EXPECT_EQ(c.listing, Listing()) << "case " << c.name;
-    EXPECT_EQ("in", Content("DIR/IN.TXT")) << "case " << c.name;
-    if (c.listing.contains("NEWDIR")) {
-      EXPECT_EQ("theirs", Content("NEWDIR/THEIRS")) << "case " << c.name;
-      EXPECT_EQ("created by another program meanwhile", RefusalReason(files.renames()[0]))
-          << "case " << c.name;
-    }
-  }
-}
-
 // readdir failing with EIO once `entries_before_failure` entries have come,
 // then reading on as if nothing had happened.
 int entries_before_failure = 0;
@@ -320,7 +246,7 @@ TEST_F(LinuxDirectoryTest, AReadThatFailsIsAnErrorForTheRestOfTheRun) {
   const std::set<std::string> before = Listing();
   {
     entries_before_failure = 2;  // at most two of the files
-    LinuxDirectory files({.readdir = ReaddirFailingOnce});
+    LinuxDirectory files(RenameMakerFor(false), {.readdir = ReaddirFailingOnce});
     SearchRecord record;
     DosError result = files.FindFirst("*.TXT", record);
     int found = 0;
@@ -335,7 +261,7 @@ TEST_F(LinuxDirectoryTest, AReadThatFailsIsAnErrorForTheRestOfTheRun) {
     EXPECT_EQ(EIO, files.read_error());
   }
   {
-    LinuxDirectory files({.opendir = OpendirDenied});
+    LinuxDirectory files(RenameMakerFor(false), {.opendir = OpendirDenied});
     SearchRecord record;
     EXPECT_EQ(DosError::kAccessDenied, files.FindFirst("*.TXT", record));
     EXPECT_EQ(EACCES, files.read_error());
@@ -347,7 +273,8 @@ TEST_F(LinuxDirectoryTest, AReadThatFailsIsAnErrorForTheRestOfTheRun) {
 TEST_F(LinuxDirectoryTest, RecordsEveryRenameWithWhyItWasRefused) {
   for (const char* name : {"A.TXT", "B.TXT", "XB.TXT"}) MakeFile(name);
   fs::create_directory("DIR");
-  LinuxDirectory files({.rename_no_replace = RenameWithoutNoReplace});
+  LinuxDirectory files(std::make_unique<SystemRenames>(
+      RenameSystemCalls{.rename_no_replace = RenameWithoutNoReplace}));
   SearchRecord record;
   ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
   MakeFile("LATE.TXT");  // after the directory was read
@@ -383,7 +310,7 @@ TEST_F(LinuxDirectoryTest, ADryRenameTouchesNothingAndKeepsTheIndexAsARenameWoul
   MakeFile("A.TXT", "a");
   MakeFile("B.TXT", "b");
   const std::set<std::string> before = Listing();
-  LinuxDirectory files({.rename_no_replace = DryRename});
+  LinuxDirectory files(RenameMakerFor(true));
   SearchRecord record;
   ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
   EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "C.TXT"));
@@ -396,15 +323,16 @@ TEST_F(LinuxDirectoryTest, ADryRenameTouchesNothingAndKeepsTheIndexAsARenameWoul
 
 // A dry rename that only trying could tell about counts as made, and keeps
 // its caution for the list; a refused one never carries one.
-int RenameOnFuse(const char* from, const char* to) {
-  if (std::string_view(from) == "B.TXT") return DryRename(from, to);  // B.TXT is gone
-  return static_cast<int>(Caution::kFuse);
+int StatfsOnFuse(const char* name, struct statfs* file_system) {
+  const int result = statfs(name, file_system);
+  file_system->f_type = FUSE_SUPER_MAGIC;
+  return result;
 }
 
 TEST_F(LinuxDirectoryTest, ACautionedDryRenameCountsAsMadeAndKeepsItsCaution) {
   for (const char* name : {"A.TXT", "B.TXT", "E.TXT"}) MakeFile(name);
   const std::set<std::string> before = Listing();
-  LinuxDirectory files({.rename_no_replace = RenameOnFuse});
+  LinuxDirectory files(std::make_unique<DryRenames>(FactCalls{.statfs = StatfsOnFuse}));
   SearchRecord record;
   ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
   fs::rename("B.TXT", ".B.TXT");
@@ -429,110 +357,6 @@ TEST_F(LinuxDirectoryTest, ACautionedDryRenameCountsAsMadeAndKeepsItsCaution) {
   EXPECT_EQ("taken by C.TXT", RefusalReason(files.renames()[3]));
   fs::rename(".B.TXT", "B.TXT");
   EXPECT_EQ(before, Listing());
-}
-
-// Another program saving over A.TXT as an editor does: a temporary file
-// renamed onto the name. Each save has a content of its own.
-int saves = 0;
-void SaveOverA() {
-  std::ofstream(".SAVE.TMP") << "save " << ++saves;
-  std::rename(".SAVE.TMP", "A.TXT");
-}
-
-// The moments of a rename without RENAME_NOREPLACE at which a save lands,
-// each once: right after the link to the new name, right after the old name
-// has moved to its private name, right before that name is removed.
-enum SavePoint { kAfterLink = 1, kAfterPrivateRename = 2, kBeforeRemoval = 4 };
-int pending_saves = 0;
-
-void SaveAt(SavePoint point) {
-  if ((pending_saves & point) == 0) return;
-  pending_saves &= ~point;
-  SaveOverA();
-}
-
-int LinkThenSave(const char* from, const char* to) {
-  const int result = link(from, to);
-  if (std::string_view(to) == "B.TXT") SaveAt(kAfterLink);
-  return result;
-}
-
-int RenameThenSave(const char* from, const char* to) {
-  const int result = std::rename(from, to);
-  if (std::string_view(from) == "A.TXT") SaveAt(kAfterPrivateRename);
-  return result;
-}
-
-int SaveThenUnlink(const char* name) {
-  SaveAt(kBeforeRemoval);
-  return unlink(name);
-}
-
-constexpr RenameCalls kSavedMeanwhile{.rename_no_replace = RenameWithoutNoReplace,
-                                      .link = LinkThenSave,
-                                      .rename = RenameThenSave,
-                                      .unlink = SaveThenUnlink};
-
-bool IsPrivate(const std::string& name) { return name.starts_with(".tarvine-"); }
-
-TEST_F(LinuxDirectoryTest, WithoutNoReplaceASaveOverTheOldNameAtAnyMomentIsKept) {
-  const struct {
-    const char* name;
-    int points;
-  } cases[] = {
-      {"after the link", kAfterLink},
-      {"after the private rename", kAfterPrivateRename},
-      {"before the private name is removed", kBeforeRemoval},
-      {"after the link and after the private rename", kAfterLink | kAfterPrivateRename},
-      {"after the link and before the private name is removed", kAfterLink | kBeforeRemoval},
-  };
-  for (const auto& c : cases) {
-    for (const std::string& name : Listing()) fs::remove(name);
-    MakeFile("A.TXT", "a");
-    saves = 0;
-    pending_saves = c.points;
-    LinuxDirectory directory(kSavedMeanwhile);
-    EXPECT_EQ(DosError::kNone, directory.Rename("A.TXT", "B.TXT")) << "case " << c.name;
-    const std::string notes = directory.notes().empty() ? "" : directory.notes().front();
-    EXPECT_EQ(0, pending_saves) << "case " << c.name;
-
-    // The entry has its new name, the last save the old one.
-    EXPECT_EQ("a", Content("B.TXT")) << "case " << c.name;
-    EXPECT_EQ("save " + std::to_string(saves), Content("A.TXT")) << "case " << c.name;
-    // A save found under the private name while the old name was saved
-    // again stays there, and the user is told where.
-    std::set<std::string> kept;
-    for (const std::string& name : Listing()) {
-      if (IsPrivate(name)) kept.insert(Content(name));
-    }
-    const bool saved_twice_around_the_move =
-        (c.points & kAfterLink) != 0 && (c.points & kAfterPrivateRename) != 0;
-    EXPECT_EQ(
-        saved_twice_around_the_move ? std::set<std::string>{"save 1"} : std::set<std::string>{},
-        kept)
-        << "case " << c.name;
-    EXPECT_EQ(saved_twice_around_the_move,
-              notes.starts_with("tarvine: another program's save of A.TXT is kept as .tarvine-"))
-        << "case " << c.name << ": " << notes;
-    EXPECT_EQ(2 + kept.size(), Listing().size()) << "case " << c.name;
-  }
-}
-
-// Another program takes the new name away as soon as it is made.
-int LinkThenRemoveTheLink(const char* from, const char* to) {
-  const int result = link(from, to);
-  if (std::string_view(to) == "B.TXT") unlink(to);
-  return result;
-}
-
-TEST_F(LinuxDirectoryTest, WithoutNoReplaceTheEntrysLastNameIsNeverRemoved) {
-  MakeFile("A.TXT", "a");
-  LinuxDirectory files(
-      {.rename_no_replace = RenameWithoutNoReplace, .link = LinkThenRemoveTheLink});
-  // However the rename is counted, the file stays.
-  (void)files.Rename("A.TXT", "B.TXT");
-  EXPECT_EQ((std::set<std::string>{"A.TXT"}), Listing());
-  EXPECT_EQ("a", Content("A.TXT"));
 }
 
 }  // namespace

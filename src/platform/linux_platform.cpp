@@ -18,7 +18,7 @@ std::uint8_t VideoModeFromEnvironment() {
 }  // namespace
 
 LinuxPlatform::LinuxPlatform(bool dry_run)
-    : directory_(RenameCallsFor(dry_run)),
+    : directory_(RenameMakerFor(dry_run)),
       output_(OutputFor(console_, STDOUT_FILENO)),
       video_mode_(VideoModeFromEnvironment()) {}
 

@@ -18,7 +18,7 @@ namespace tarvine {
 class LinuxPlatform : public Platform {
  public:
   // A dry run reads the real directory but renames nothing: its renames are
-  // judged by the same rules without being made.
+  // judged by the same rules by a maker that cannot write.
   explicit LinuxPlatform(bool dry_run);
 
   Console& console() override { return console_; }
@@ -27,10 +27,12 @@ class LinuxPlatform : public Platform {
   std::uint8_t VideoMode() const override { return video_mode_; }
   // A suspend noted since the last check stops the process first.
   int PendingSignal() const override;
-  void BeforeRenames(const std::vector<AcceptedRename>& renames) override {
-    // The command's work first: what it frees, the rename records reuse.
-    if (before_renames_) before_renames_(renames);
-    directory_.ExpectRenames(renames.size());
+  DosError BeforeRenames(const std::vector<AcceptedRename>& renames) override {
+    // Every read first, so that a run that cannot read its directory keeps
+    // no record of renames it never made.
+    const DosError read = directory_.PrepareRenames(renames);
+    if (read == DosError::kNone && before_renames_) before_renames_(renames);
+    return read;
   }
   void EndRun() override { output_->Finish(); }
 

@@ -52,11 +52,15 @@ std::string RefusalReason(const RenameRecord& record) {
       return "created by another program meanwhile";
     case Refusal::kSystem:
       return SystemReason(record.error);
+    case Refusal::kNoSafeRename:
+      return std::string("the file system cannot rename without replacing, nor claim the new "
+                         "name first: ") +
+             std::strerror(record.error);
   }
   return "";
 }
 
-std::string CautionReason(Caution caution) {
+std::string CautionReason(Caution caution, int error) {
   switch (caution) {
     case Caution::kNone:
       return "";
@@ -66,6 +70,8 @@ std::string CautionReason(Caution caution) {
       return "a directory of an overlay file system";
     case Caution::kFuse:
       return "on a FUSE file system";
+    case Caution::kCannotTell:
+      return "cannot tell: " + SystemReason(error);
   }
   return "";
 }

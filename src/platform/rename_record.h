@@ -19,6 +19,9 @@ enum class Refusal : std::uint8_t {
   kTaken,             // an entry holds the new name, ignoring case
   kCreatedMeanwhile,  // another program created the new name since the read
   kSystem,            // the system refused it, for `error`
+  // The file system can neither rename without replacing nor claim the new
+  // name first (`error` says which call it lacks).
+  kNoSafeRename,
 };
 
 // Why a rename that a dry run judged possible may still be refused when it is
@@ -28,17 +31,22 @@ enum class Caution : std::uint8_t {
   kFull,              // the file system has (nearly) no room left for the user
   kOverlayDirectory,  // a directory of an overlay, which may come from its lower layer
   kFuse,              // a FUSE file system, whose support of renames is unknown
+  kCannotTell,        // a fact the rename hinges on could not be read, for `error`
 };
 
 struct RenameRecord {
   std::string old_name;
   std::string new_name;
   Refusal refusal = Refusal::kNone;
-  int error = 0;                     // the errno, for kSystem
-  Text<12> holder;                   // the entry that holds the name, for kTaken
+  int error = 0;                     // the errno, for kSystem, kNoSafeRename and kCannotTell
+  Text<12> holder{};                 // the entry that holds the name, for kTaken
   Caution caution = Caution::kNone;  // of a dry rename judged possible; never of a real one
 
   bool renamed() const { return refusal == Refusal::kNone; }
+  void Refuse(Refusal why, int errno_value = 0) {
+    refusal = why;
+    error = errno_value;
+  }
   // The code DOS gives for the same outcome.
   DosError code() const;
 };
@@ -46,8 +54,9 @@ struct RenameRecord {
 // Why a refused rename was refused, in plain words.
 std::string RefusalReason(const RenameRecord& record);
 
-// Why a rename may still be refused, in plain words; empty for kNone.
-std::string CautionReason(Caution caution);
+// Why a rename may still be refused, in plain words, `error` saying why for
+// kCannotTell; empty for kNone.
+std::string CautionReason(Caution caution, int error = 0);
 
 }  // namespace tarvine
 

@@ -23,6 +23,10 @@ void EndIfSignalled(Program& p) {
   HaltBySignal(signal);
 }
 
+void BeforeRenames(Program& p, const std::vector<AcceptedRename>& renames) {
+  EndIfUnreadable(p.platform.BeforeRenames(renames));
+}
+
 DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record) {
   const DosError result = p.platform.files().FindFirst(mask, record);
   EndIfSignalled(p);

@@ -8,6 +8,7 @@
 #define TARVINE_PROGRAM_DOS_CALLS_H_
 
 #include <string_view>
+#include <vector>
 
 #include "program/program.h"
 
@@ -18,6 +19,10 @@ namespace tarvine {
 // but the end of the directory or, for FindFirst, a mask it rejects.
 [[nodiscard]] DosError FindFirst(Program& p, std::string_view mask, SearchRecord& record);
 [[nodiscard]] DosError FindNext(Program& p, SearchRecord& record);
+
+// Hands the platform every rename the run will ask for, and ends the run
+// (exit code 6) if the directory could not be read for them.
+void BeforeRenames(Program& p, const std::vector<AcceptedRename>& renames);
 
 // When a signal has asked the run to end, ends the run by that signal.
 void EndIfSignalled(Program& p);

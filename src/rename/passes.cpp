@@ -53,7 +53,7 @@ void RunRenamePasses(Program& p) {
   const std::unique_ptr<NewNameRule> rule = RenameRuleFor(p);
   const std::vector<AcceptedRename> renames = Validate(p, *rule);
   ClearValidating(p);
-  p.platform.BeforeRenames(renames);
+  BeforeRenames(p, renames);
   RenameAll(p, renames);
 }
 

@@ -14,12 +14,13 @@ int FakePlatform::PendingSignal() const {
   return arrived ? signal_ : 0;
 }
 
-void FakePlatform::BeforeRenames(const std::vector<AcceptedRename>& renames) {
+DosError FakePlatform::BeforeRenames(const std::vector<AcceptedRename>& renames) {
   file_calls_before_renames_ = static_cast<int>(directory_.log().size());
   for (const AcceptedRename& rename : renames) {
     accepted_renames_.push_back(std::string(rename.old_name.view()) + " " +
                                 std::string(rename.new_name.view()));
   }
+  return DosError::kNone;
 }
 
 void FakePlatform::SignalAfterSteps(int steps, int signal) {

@@ -23,7 +23,7 @@ class FakePlatform : public Platform, private ConsoleObserver {
   DosFiles& files() override { return directory_; }
   std::uint8_t VideoMode() const override { return video_mode_; }
   int PendingSignal() const override;
-  void BeforeRenames(const std::vector<AcceptedRename>& renames) override;
+  DosError BeforeRenames(const std::vector<AcceptedRename>& renames) override;
   void EndRun() override { ++end_runs_; }
 
   FakeDirectory& directory() { return directory_; }

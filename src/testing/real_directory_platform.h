@@ -11,13 +11,17 @@ namespace tarvine::testing {
 
 class RealDirectoryPlatform : public Platform {
  public:
-  explicit RealDirectoryPlatform(RenameCalls calls = {}) : directory_(calls) {}
+  explicit RealDirectoryPlatform(std::unique_ptr<RenameMaker> maker = RenameMakerFor(false),
+                                 DirectoryReadCalls reads = {})
+      : directory_(std::move(maker), reads) {}
 
   Console& console() override { return console_; }
   DosFiles& files() override { return directory_; }
   std::uint8_t VideoMode() const override { return kColourVideoMode; }
   int PendingSignal() const override { return 0; }
-  void BeforeRenames(const std::vector<AcceptedRename>& /*renames*/) override {}
+  DosError BeforeRenames(const std::vector<AcceptedRename>& renames) override {
+    return directory_.PrepareRenames(renames);
+  }
   void EndRun() override {}
 
   const LinuxDirectory& directory() const { return directory_; }

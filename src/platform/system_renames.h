@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// Renames made by the system, never replacing an entry: renameat2 with
+// RENAME_NOREPLACE, and where the file system lacks it (FUSE file systems,
+// FAT and exFAT among them), a rename onto a claim of the new name.
+//
+// The claim is an empty file made with O_CREAT | O_EXCL, or for a directory
+// an empty directory: both refuse a taken name by the file system's own
+// rule, case-insensitive on FAT. Just before the rename the claim is checked
+// to be still the one made, so the rename replaces nothing but it. The entry
+// is under exactly one name at every moment. What stays possible: another
+// program that renames its own file onto the claim between the check and
+// the rename loses that file, and a process killed between the claim and
+// the rename leaves the claim under the new name.
+#ifndef TARVINE_PLATFORM_SYSTEM_RENAMES_H_
+#define TARVINE_PLATFORM_SYSTEM_RENAMES_H_
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/rename_maker.h"
+
+namespace tarvine {
+
+// Renames `from` to `to` in the current directory, failing with EEXIST if
+// `to` exists; 0 or -1 with errno, like renameat2(2) with RENAME_NOREPLACE.
+int RenameNoReplace(const char* from, const char* to);
+
+// Makes `name` in the current directory as a new empty file, readable and
+// writable by its owner alone, only while no entry has the name: a file
+// descriptor, or -1 with errno.
+int CreateNewFile(const char* name);
+
+// Every system call a rename is made of, each failing as the system call
+// does (-1 with errno). Tests replace them to fail as a file system would,
+// or to let another program act between two of them.
+struct RenameSystemCalls {
+  int (*rename_no_replace)(const char* from, const char* to) = RenameNoReplace;
+  // Without RENAME_NOREPLACE, a rename is made of these.
+  int (*lstat)(const char* name, struct stat* status) = ::lstat;
+  int (*create_new_file)(const char* name) = CreateNewFile;
+  int (*fstat)(int fd, struct stat* status) = ::fstat;
+  int (*close)(int fd) = ::close;
+  int (*mkdir)(const char* name, mode_t mode) = ::mkdir;
+  int (*rename)(const char* from, const char* to) = std::rename;
+  int (*unlink)(const char* name) = ::unlink;
+  int (*rmdir)(const char* name) = ::rmdir;
+};
+
+class SystemRenames : public RenameMaker {
+ public:
+  explicit SystemRenames(RenameSystemCalls calls = {}) : calls_(calls) {}
+
+  void Make(RenameRecord& record) override;
+
+ private:
+  void RenameOntoClaim(RenameRecord& record);
+  // Makes the claim of `name`, for a directory or any other entry; an
+  // errno, or 0, with what the file system reported of the claim made.
+  int Claim(const char* name, bool directory, struct stat& claim);
+  // Whether `name` still holds the claim made as `claim`.
+  bool HoldsClaim(const char* name, const struct stat& claim);
+
+  RenameSystemCalls calls_;
+  // Learnt at the first refusal of the flag, so that the rest of the run
+  // claims at once.
+  bool lacks_no_replace_ = false;
+};
+
+}  // namespace tarvine
+
+#endif  // TARVINE_PLATFORM_SYSTEM_RENAMES_H_
