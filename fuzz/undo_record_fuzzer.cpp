@@ -4,6 +4,7 @@
 // record the program can act on safely.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "command/undo_record.h"
@@ -28,10 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const tarvine::UndoRecord& record = parsed.record;
-  // This version and the one before differ only in their checksums, which
-  // the reading checks; the rest is exactly what the writer writes.
-  REQUIRE(Body(tarvine::SerializeUndoRecord(record)) == Body(text),
-          "only the written form is read");
+  const std::string written = tarvine::SerializeUndoRecord(record);
+  // A record of this version is exactly what the writer writes; one of the
+  // version before is written again in this one's form, meaning the same.
+  if (text.starts_with("tarvine undo record " + std::to_string(tarvine::kUndoRecordVersion) +
+                       "\n")) {
+    REQUIRE(Body(written) == Body(text), "only the written form is read");
+  }
+  REQUIRE(tarvine::ParseUndoRecord(written).record == record, "what is read is written again");
   REQUIRE(
       !record.directory_path.empty() && record.directory_path.find('\0') == std::string_view::npos,
       "a path names a directory");

@@ -73,25 +73,35 @@ class UndoTest(DirectoryTestCase):
         self.assertEqual(original, inodes(self.directory))
 
     def test_an_entry_saved_over_or_an_old_name_taken_meanwhile_is_left_alone(self):
-        self.make_files("A.TXT", "B.TXT", "C.TXT")
-        self.assertEqual(0, self.run_here("*.TXT", "X", "FRONT").returncode)
-        # An editor saves over XA.TXT; another program makes a new b.txt.
+        # D.TXT's rename is refused: its new name is taken.
+        self.make_files("A.TXT", "B.TXT", "C.TXT", "D.TXT", "XD.TXT")
+        self.assertEqual(1, self.run_here("*.TXT", "X", "FRONT").returncode)
+        # An editor saves over XA.TXT; another program makes a new B.TXT.
         self.make_files("SAVED", content="saved over")
         os.rename(os.path.join(self.directory, "SAVED"), os.path.join(self.directory, "XA.TXT"))
-        self.make_files("b.txt", content="new")
+        self.make_files("B.TXT", content="new")
         before = inodes(self.directory)
 
         result = self.run_here("--undo")
         self.assertEqual(1, result.returncode)
-        self.assertEqual("XC.TXT -> C.TXT\n1 of 3 entries renamed back\n", result.stdout)
+        # D.TXT, never renamed, is passed over without a word.
+        self.assertEqual("XXD.TXT -> XD.TXT\nXC.TXT -> C.TXT\n2 of 4 entries renamed back\n",
+                         result.stdout)
         self.assertEqual("tarvine: not renamed back: XB.TXT -> B.TXT: B.TXT is taken\n"
                          "tarvine: not renamed back: XA.TXT -> A.TXT: XA.TXT is no longer the "
                          "renamed file\n", result.stderr)
-        self.assertEqual(["C.TXT", "XA.TXT", "XB.TXT", "b.txt"], self.listing())
+        self.assertEqual(["B.TXT", "C.TXT", "D.TXT", "XA.TXT", "XB.TXT", "XD.TXT"],
+                         self.listing())
         with open(os.path.join(self.directory, "XA.TXT")) as f:
             self.assertEqual("saved over", f.read())
         self.assertEqual(before["XC.TXT"], inodes(self.directory)["C.TXT"])
-        # What was left stays left: the run is taken back as far as it can be.
+        # What may still go back stays to undo, and goes once its name is free.
+        os.unlink(os.path.join(self.directory, "B.TXT"))
+        rest = self.run_here("--undo")
+        self.assertEqual(0, rest.returncode, rest.stderr)
+        self.assertEqual("XB.TXT -> B.TXT\n1 of 1 entry renamed back\n", rest.stdout)
+        self.assertRegex(rest.stderr, r"^tarvine: 1 rename of the run of [0-9-]+ [0-9:]+ is still "
+                                      r"to undo\n$")
         self.assertEqual(3, self.run_here("--undo").returncode)
 
     def test_a_dry_undo_lists_and_changes_nothing(self):

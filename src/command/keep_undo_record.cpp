@@ -7,17 +7,23 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <unordered_map>
 
-#include "command/undo_store.h"
 #include "platform/dos_names.h"
 
 namespace tarvine {
 
 UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
                                const FileIdentity& directory, std::string path,
+                               IdentityRule rule, std::uint64_t written,
                                const IdentityFn& identity) {
-  UndoRecord record{directory, std::move(path), false, {}};
+  UndoRecord record;
+  record.directory = {.device = directory.device, .inode = directory.inode};
+  record.directory_path = std::move(path);
+  record.rule = rule;
+  record.written = written;
   record.entries.reserve(renames.size());
   for (const AcceptedRename& rename : renames) {
     // A record with any other name could not be read back.
@@ -30,17 +36,52 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
   return record;
 }
 
-std::optional<std::string> KeepUndoRecord(const std::vector<AcceptedRename>& renames,
-                                          const LinuxDirectory& directory) {
+std::uint64_t RecordTimeNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+         static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRename>& renames,
+                                                  const LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) return "no folder for it (HOME is not set)";
-  const std::optional<FileIdentity> here = LstatIdentity(".");
+  const Lookup here = CurrentDirectory();
   const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
-  if (!here || !path) {
-    return std::string("cannot name the current directory: ") + std::strerror(errno);
+  if (!here.file || !path) {
+    return std::string("cannot name the current directory: ") +
+           std::strerror(here.file ? errno : here.error);
   }
-  return UndoStore(*folder).Keep(UndoRecordOfRenames(renames, *here, path.get(),
-                                                     IdentityAsRead(directory, here->device)));
+  const IdentityRule rule = IdentityRuleHere();
+  // Where inode numbers are made up at each mount, only a lookup of each
+  // name tells what the file system keeps of it.
+  const IdentityFn identity = rule == IdentityRule::kInode
+                                  ? IdentityAsRead(directory, here.file->device)
+                                  : [](std::string_view name) { return LookUp(name).file; };
+  UndoStore store(*folder);
+  UndoRecord record = UndoRecordOfRenames(renames, *here.file, path.get(), rule, RecordTimeNow(),
+                                          identity);
+  if (std::optional<std::string> failure = store.Keep(record, name_)) return failure;
+  store_ = std::move(store);
+  record_ = std::move(record);
+  return std::nullopt;
+}
+
+std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameRecord>& made) {
+  if (!store_) return std::nullopt;
+  // Each old name is asked for once in a run.
+  std::unordered_map<std::string_view, bool> renamed;
+  renamed.reserve(made.size());
+  for (const RenameRecord& rename : made) renamed.emplace(rename.old_name, rename.renamed());
+  for (UndoEntry& entry : record_.entries) {
+    const auto found = renamed.find(entry.old_name.view());
+    // A run stopped by a signal never asked for the rest: they stay as
+    // planned, and read as not renamed.
+    if (found == renamed.end()) continue;
+    entry.outcome = found->second ? Outcome::kRenamed : Outcome::kRefused;
+  }
+  return store_->Rewrite(name_, record_);
 }
 
 }  // namespace tarvine

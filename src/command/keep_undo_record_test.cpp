@@ -5,12 +5,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "command/undo.h"
 #include "command/undo_store.h"
 #include "testing/temporary_directory.h"
+#include "testing/undo_records.h"
 
 namespace tarvine {
 namespace {
@@ -28,8 +31,12 @@ TEST(UndoRecordOfRenamesTest, RecordsOnlyTheRenamesThatCanHappen) {
     if (name == "GONE.TXT") return std::nullopt;
     return FileIdentity{7, name.size()};
   };
-  const UndoRecord record = UndoRecordOfRenames(renames, {7, 1}, "/d", identity);
-  EXPECT_EQ((UndoRecord{{7, 1}, "/d", false, {{"A.TXT", "XA.TXT", {7, 5}}, {"B", "BX", {7, 1}}}}),
+  const UndoRecord record = UndoRecordOfRenames(renames, {7, 1, 4096, 9, 9}, "/d",
+                                                IdentityRule::kInode, 42, identity);
+  EXPECT_EQ(testing::MakeUndoRecord({7, 1}, "/d",
+                                    {testing::MakeUndoEntry("A.TXT", "XA.TXT", {7, 5}),
+                                     testing::MakeUndoEntry("B", "BX", {7, 1})},
+                                    IdentityRule::kInode, 42),
             record);
 }
 
@@ -57,24 +64,26 @@ class KeepUndoRecordTest : public testing::TemporaryDirectoryTest {
 
 TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
   MakeFile("A.TXT");
-  ASSERT_EQ(std::nullopt, KeepUndoRecord({{"A.TXT", "XA.TXT"}}, LinuxDirectory()));
+  UndoRecordKeeper keeper;
+  ASSERT_EQ(std::nullopt, keeper.Keep({{"A.TXT", "XA.TXT"}}, LinuxDirectory()));
   EXPECT_TRUE(fs::is_directory(state_ + "/tarvine"));
   fs::rename("A.TXT", "XA.TXT");
 
-  LinuxDirectory dry(RenameMakerFor(true));
+  const std::unique_ptr<RenameMaker> dry = RenameMakerFor(true);
   EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry would be renamed back; nothing was renamed (dry run).\n",
-            TakeBackLatestRun(dry, true).out);
-  LinuxDirectory directory;
-  const UndoResult result = TakeBackLatestRun(directory, false);
+            TakeBackLatestRun(*dry, true).out);
+  const std::unique_ptr<RenameMaker> real = RenameMakerFor(false);
+  const UndoResult result = TakeBackLatestRun(*real, false);
   EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", result.out);
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::set<std::string>{"A.TXT"}, Listing());
 }
 
 // Where a search reads each match's inode, the record holds the file each
-// name held as lstat(2) sees it, as undo will look at it; a name the search
-// did not find is no entry of the record.
-TEST_F(KeepUndoRecordTest, ARecordMadeFromTheSearchHoldsTheFilesLstatSees) {
+// name held as a lookup sees it, as undo will look at it; a name the search
+// did not find is no entry of the record. Once the run has ended, the
+// record says what became of each entry.
+TEST_F(KeepUndoRecordTest, TheRecordHoldsTheFilesTheNamesHeldAndThenWhatBecameOfThem) {
   MakeFile("A.TXT");
   MakeFile("B.TXT");
   fs::create_directory("SUB");
@@ -86,20 +95,44 @@ TEST_F(KeepUndoRecordTest, ARecordMadeFromTheSearchHoldsTheFilesLstatSees) {
   }
   const std::vector<AcceptedRename> renames = {
       {"A.TXT", "XA.TXT"}, {"B.TXT", "XB.TXT"}, {"LINK", "XLINK"}, {"SUB", "XSUB"}, {"GONE", "X"}};
-  ASSERT_EQ(std::nullopt, KeepUndoRecord(renames, directory));
+  const std::uint64_t before = RecordTimeNow();
+  UndoRecordKeeper keeper;
+  ASSERT_EQ(std::nullopt, keeper.Keep(renames, directory));
 
-  const FileIdentity here = *LstatIdentity(".");
-  const FoundRecord kept = UndoStore(state_ + "/tarvine").FindLatestNotUndone(here);
+  const FileIdentity here = *LookUp(".").file;
+  const UndoStore store(state_ + "/tarvine");
+  const FoundRecord kept = store.FindLatestNotUndone(here, fs::current_path().string());
   ASSERT_EQ(FoundRecord::Outcome::kFound, kept.outcome);
-  EXPECT_EQ(UndoRecordOfRenames(renames, here, fs::current_path().string(), LstatIdentity),
-            kept.record);
-  EXPECT_EQ(4u, kept.record.entries.size());
+  ASSERT_EQ(4u, kept.record.entries.size());
+  EXPECT_LE(before, kept.record.written);
+  for (const UndoEntry& entry : kept.record.entries) {
+    const FileIdentity file = *LookUp(entry.old_name.view()).file;
+    EXPECT_EQ(file.device, entry.file.device) << entry.old_name.view();
+    EXPECT_EQ(file.inode, entry.file.inode) << entry.old_name.view();
+    EXPECT_EQ(Outcome::kPlanned, entry.outcome);
+  }
+
+  directory.ExpectRenames(renames.size());
+  for (const AcceptedRename& rename : renames) (void)directory.Rename(rename.old_name, rename.new_name);
+  fs::rename("XB.TXT", "B.TXT");
+  ASSERT_EQ(DosError::kAccessDenied, directory.Rename("B.TXT", "XA.TXT"));
+  std::vector<RenameRecord> made = directory.renames();
+  made.erase(made.begin() + 1);  // B.TXT asked for once, and refused
+  ASSERT_EQ(std::nullopt, keeper.Finish(made));
+  const FoundRecord finished = store.FindLatestNotUndone(here, fs::current_path().string());
+  ASSERT_EQ(FoundRecord::Outcome::kFound, finished.outcome);
+  const std::vector<Outcome> outcomes = {Outcome::kRenamed, Outcome::kRefused, Outcome::kRenamed,
+                                         Outcome::kRenamed};
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    EXPECT_EQ(outcomes[i], finished.record.entries[i].outcome) << "entry " << i;
+  }
 }
 
 TEST_F(KeepUndoRecordTest, SaysWhyWhenNoRecordCanBeKept) {
   MakeFile("A.TXT");
   MakeFile("../" + fs::path(state_).filename().string());  // a file where the folder goes
-  const std::optional<std::string> reason = KeepUndoRecord({{"A.TXT", "XA.TXT"}}, LinuxDirectory());
+  const std::optional<std::string> reason =
+      UndoRecordKeeper().Keep({{"A.TXT", "XA.TXT"}}, LinuxDirectory());
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ("cannot create " + state_ + "/tarvine: Not a directory", *reason);
 }

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "command/directory_refusals.h"
 #include "command/end_reason.h"
+#include "command/file_identity.h"
 #include "command/keep_undo_record.h"
 #include "command/options.h"
 #include "command/run_report.h"
@@ -59,10 +61,26 @@ std::string ListAfterTheScreen(const Options& options, const LinuxPlatform& plat
   return options.verbose && reached_the_renames ? VerboseLines(renames) : "";
 }
 
+// The record folder, when it is an entry of the current directory, is none
+// of the run's: renamed, it would take every record with it.
+void PassOverTheRecordFolder(LinuxDirectory& directory) {
+  const std::optional<std::string> folder = UndoFolderFromEnvironment();
+  if (!folder) return;
+  const std::size_t slash = folder->rfind('/');
+  const Lookup parent = LookUp(slash == 0 ? "/" : folder->substr(0, slash));
+  const Lookup here = CurrentDirectory();
+  if (parent.file && here.file && parent.file->device == here.file->device &&
+      parent.file->inode == here.file->inode) {
+    directory.PassOver(folder->substr(slash + 1));
+  }
+}
+
 RunResult Rename(const Options& options) {
   LinuxPlatform platform(options.dry_run);
+  PassOverTheRecordFolder(platform.directory());
   std::vector<PlannedName> plan;
   RunInspector plan_names;
+  UndoRecordKeeper undo_record;
   std::optional<std::string> record_not_kept;
   if (options.dry_run) {
     // Only a run that stops on a name too long asks nothing of the
@@ -74,8 +92,8 @@ RunResult Rename(const Options& options) {
     // Written before the first rename, so that a run cut short at any point
     // can be taken back as far as it went.
     platform.set_before_renames(
-        [&record_not_kept, &platform](const std::vector<AcceptedRename>& renames) {
-          record_not_kept = KeepUndoRecord(renames, platform.directory());
+        [&](const std::vector<AcceptedRename>& renames) {
+          record_not_kept = undo_record.Keep(renames, platform.directory());
         });
   }
   // Why a run that renamed nothing ended, from the state it ended with.
@@ -90,6 +108,10 @@ RunResult Rename(const Options& options) {
   if (!options.dry_run) ReportRefusals(platform);
   if (record_not_kept) {
     std::fprintf(stderr, "tarvine: no undo record kept: %s\n", record_not_kept->c_str());
+  } else if (const std::optional<std::string> failure =
+                 undo_record.Finish(platform.directory().renames())) {
+    std::fprintf(stderr, "tarvine: the undo record does not say what became of each entry: %s\n",
+                 failure->c_str());
   }
   const Written list = WriteOut(ListAfterTheScreen(options, platform, plan, result));
   if (result.signal != 0) return {0, result.signal};
@@ -106,8 +128,8 @@ RunResult Rename(const Options& options) {
 }
 
 RunResult TakeBack(bool dry_run) {
-  LinuxDirectory directory(RenameMakerFor(dry_run));
-  const UndoResult result = TakeBackLatestRun(directory, dry_run);
+  const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
+  const UndoResult result = TakeBackLatestRun(*renames, dry_run);
   const Written list = WriteOut(result.out);
   std::fputs(result.err.c_str(), stderr);
   if (result.signal != 0) return {0, result.signal};

@@ -19,15 +19,6 @@ std::uint64_t LittleEndianWord(const char* bytes, std::size_t count) {
 
 }  // namespace
 
-std::uint64_t Fnv1a64(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037u;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211u;
-  }
-  return hash;
-}
-
 std::uint64_t MurmurHash64A(std::string_view bytes) {
   constexpr std::uint64_t kMultiplier = 0xC6A4A7935BD1E995u;
   constexpr int kShift = 47;

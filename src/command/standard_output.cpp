@@ -15,15 +15,15 @@ namespace tarvine {
 Written WriteOut(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-    if (written >= 0) {
-      text.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (errno == EPIPE) return {};
+    if (written < 0 && errno == EPIPE) return {};
     // The handlers restart no call, so a stop signal ends a write that a
-    // full pipe or a held terminal blocks; any other goes on.
-    if (errno != EINTR) return {.error = errno};
-    if (const int signal = PendingStopSignal(); signal != 0) return {.signal = signal};
+    // full pipe or a held terminal blocks: with EINTR, or short once some
+    // bytes went through. Any other signal lets it go on.
+    if (written < 0 && errno != EINTR) return {.error = errno};
+    if (written > 0) text.remove_prefix(static_cast<std::size_t>(written));
+    if (const int signal = PendingStopSignal(); signal != 0 && !text.empty()) {
+      return {.signal = signal};
+    }
   }
   return {};
 }

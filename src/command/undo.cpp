@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "command/undo.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
+#include <set>
 
 #include "command/run_report.h"
 #include "platform/cp437.h"
@@ -16,95 +21,179 @@ namespace {
 
 constexpr int ToInt(UndoExit code) { return static_cast<int>(code); }
 
-// A taken name is the entry's own old name, whoever holds it now.
+// What became of one entry.
+enum class Taken {
+  kBack,
+  kPassedOver,  // never renamed, or back already: nothing to say
+  kLeft,        // for a reason that may pass: the next undo tries again
+  kDropped,     // its file is gone or no longer the run's: never tried again
+};
+
+struct EntryResult {
+  Taken taken = Taken::kPassedOver;
+  std::string reason;
+};
+
+// Whether a refusal of the rename back may pass: a name taken, permission
+// that may be given, a file system that may recover. Only an entry gone
+// for good is dropped.
+bool MayPass(const RenameRecord& refused) {
+  return !(refused.refusal == Refusal::kSystem && refused.error == ENOENT);
+}
+
+std::string TakenReason(std::string_view name) { return std::string(name) + " is taken"; }
+
+std::string SystemReason(int error) {
+  RenameRecord failed;
+  failed.Refuse(Refusal::kSystem, error);
+  return RefusalReason(failed);
+}
+
 std::string UndoRefusalReason(const RenameRecord& record) {
-  if (record.refusal == Refusal::kTaken) return record.new_name + " is taken";
+  // A name taken is the entry's own old name, whoever holds it now.
+  if (record.refusal == Refusal::kCreatedMeanwhile) return TakenReason(record.new_name);
   return RefusalReason(record);
 }
 
-std::string NoLongerTheFile(const UndoEntry& entry) {
-  return std::string(entry.new_name.view()) + " is no longer the renamed file";
+std::string NoLongerTheFile(const UndoEntry& entry, IdentityRule rule) {
+  return std::string(entry.new_name.view()) +
+         (rule == IdentityRule::kInode ? " is no longer the renamed file"
+                                       : " is no longer the renamed file, or changed since the run");
 }
 
-bool NothingToTakeBack(const UndoRecord& record, const IdentityFn& identity) {
-  for (const UndoEntry& entry : record.entries) {
-    if (identity(entry.old_name) != entry.file) return false;
-  }
-  return true;
-}
-
-// The lines of one run taken back, as they come.
-class Report {
+class TakeBack {
  public:
-  explicit Report(bool dry_run) : dry_run_(dry_run) {}
+  TakeBack(const UndoRecord& record, const UndoServices& services, bool dry_run)
+      : record_(record), services_(services), dry_run_(dry_run) {}
 
-  void Back(const UndoEntry& entry) {
-    ++back_;
-    result_.out += RenameArrow(entry.new_name, entry.old_name) + "\n";
+  bool IsRunsFile(const Lookup& found, const UndoEntry& entry) const {
+    return found.file && IsSameFile(*found.file, entry.file, record_.rule, record_.written);
   }
-  void Left(const UndoEntry& entry, const std::string& reason) {
-    ++left_;
-    const std::string arrow = RenameArrow(entry.new_name, entry.old_name);
-    if (dry_run_) {
-      result_.out += arrow + "  not renamed back: " + GlyphsUtf8(reason) + "\n";
-    } else {
-      result_.err += "tarvine: not renamed back: " + arrow + ": " + GlyphsUtf8(reason) + "\n";
+
+  // Takes one entry back from its new name, onto its old name if that is
+  // free exactly: the rename refuses a taken one by the file system's own
+  // rule, and a dry run looks. An entry whose old name holds the run's file
+  // was never renamed (or is back already, or has a second link under the
+  // new name). Only the rename itself can tell which file it moved: if
+  // another program put a file under the new name between the look at it
+  // and the rename, that file goes back where it was found.
+  EntryResult Entry(const UndoEntry& entry) {
+    const auto old_name_holds_it = [&] {
+      return IsRunsFile(services_.look_up(entry.old_name.view()), entry);
+    };
+    const Lookup now = services_.look_up(entry.new_name.view());
+    if (!IsRunsFile(now, entry)) {
+      if (old_name_holds_it()) return {};
+      if (now.error != 0 && now.error != ENOENT) return {Taken::kLeft, SystemReason(now.error)};
+      return {Taken::kDropped, NoLongerTheFile(entry, record_.rule)};
     }
+    if (dry_run_) return DryRenameBack(entry);
+    RenameRecord rename;
+    rename.old_name = entry.new_name.view();
+    rename.new_name = entry.old_name.view();
+    services_.renames.Make(rename);
+    if (!rename.renamed()) {
+      if (old_name_holds_it()) return {};
+      return {MayPass(rename) ? Taken::kLeft : Taken::kDropped, UndoRefusalReason(rename)};
+    }
+    if (old_name_holds_it()) return {Taken::kBack, ""};
+    RenameRecord back;
+    back.old_name = rename.new_name;
+    back.new_name = rename.old_name;
+    services_.renames.Make(back);
+    std::string reason = NoLongerTheFile(entry, record_.rule);
+    if (!back.renamed()) {
+      reason += "; another program's file under it went to " + rename.new_name +
+                " and could not go back: " + RefusalReason(back);
+    }
+    return {Taken::kDropped, reason};
   }
-  void Note(const std::string& line) { result_.err += line + "\n"; }
 
-  UndoResult Stopped(int signal) {
-    result_.signal = signal;
-    return result_;
+  // A dry run's rename back judged against the names as the renames back
+  // before it would have left them.
+  EntryResult DryRenameBack(const UndoEntry& entry) {
+    const std::string old_name(entry.old_name.view());
+    const Lookup found = services_.look_up(old_name);
+    if (!dry_freed_.contains(old_name)) {
+      if (IsRunsFile(found, entry)) return {};
+      if (found.error != ENOENT || dry_taken_.contains(old_name)) {
+        return {Taken::kLeft, TakenReason(old_name)};
+      }
+    }
+    RenameRecord rename;
+    rename.old_name = entry.new_name.view();
+    rename.new_name = old_name;
+    services_.renames.Make(rename);
+    if (!rename.renamed()) {
+      return {MayPass(rename) ? Taken::kLeft : Taken::kDropped, UndoRefusalReason(rename)};
+    }
+    dry_freed_.insert(rename.old_name);
+    dry_freed_.erase(old_name);
+    dry_taken_.insert(old_name);
+    return {Taken::kBack, ""};
   }
-  UndoResult Finished() {
-    result_.out +=
-        Counted(back_, back_ + left_) +
-        (dry_run_ ? " would be renamed back; nothing was renamed (dry run).\n" : " renamed back\n");
-    result_.exit_code = ToInt(left_ == 0 ? UndoExit::kAllBack : UndoExit::kSomeLeft);
-    return result_;
+
+  UndoResult Run() {
+    UndoResult result;
+    result.left = record_;
+    result.left.entries.clear();
+    std::size_t back = 0;
+    std::size_t not_back = 0;
+    for (auto entry = record_.entries.rbegin(); entry != record_.entries.rend(); ++entry) {
+      if (entry->outcome == Outcome::kRefused) continue;
+      if (const int signal = services_.pending_stop_signal(); signal != 0) {
+        result.signal = signal;
+        return result;
+      }
+      const EntryResult taken = Entry(*entry);
+      const std::string arrow = RenameArrow(entry->new_name, entry->old_name);
+      switch (taken.taken) {
+        case Taken::kPassedOver:
+          continue;
+        case Taken::kBack:
+          ++back;
+          result.out += arrow + "\n";
+          continue;
+        case Taken::kLeft:
+          result.left.entries.push_back(*entry);
+          result.left.entries.back().outcome = Outcome::kLeft;
+          break;
+        case Taken::kDropped:
+          break;
+      }
+      ++not_back;
+      if (dry_run_) {
+        result.out += arrow + "  not renamed back: " + GlyphsUtf8(taken.reason) + "\n";
+      } else {
+        result.err += "tarvine: not renamed back: " + arrow + ": " + GlyphsUtf8(taken.reason) + "\n";
+      }
+    }
+    // Kept in table order, as the run made them.
+    std::reverse(result.left.entries.begin(), result.left.entries.end());
+    result.took_any = back + not_back > 0;
+    result.left.state =
+        result.left.entries.empty() ? RecordState::kUndone : RecordState::kPartlyUndone;
+    result.out += Counted(back, back + not_back) +
+                  (dry_run_ ? " would be renamed back; nothing was renamed (dry run).\n"
+                            : " renamed back\n");
+    result.exit_code = ToInt(not_back == 0 ? UndoExit::kAllBack : UndoExit::kSomeLeft);
+    return result;
   }
 
  private:
+  const UndoRecord& record_;
+  const UndoServices& services_;
   bool dry_run_;
-  std::size_t back_ = 0;
-  std::size_t left_ = 0;
-  UndoResult result_;
+  // The names a dry run's renames back would have freed and taken.
+  std::set<std::string> dry_freed_;
+  std::set<std::string> dry_taken_;
 };
 
-// Takes one entry back from its new name; one the run never renamed, whose
-// old name still holds it, is passed over without a word. The new name is
-// looked at as the directory was read before the first rename back, the
-// old name only when the new one does not take the entry back, as most
-// entries of a run were renamed. Only the rename itself can tell which file
-// it moved: if another program put a file under the new name since the
-// read, that file goes back where it was found.
-void TakeBackEntry(const UndoEntry& entry, const UndoServices& services, bool dry_run,
-                   Report& report) {
-  const auto never_renamed = [&] { return services.identity(entry.old_name) == entry.file; };
-  if (services.identity_as_read(entry.new_name) != entry.file) {
-    if (never_renamed()) return;
-    return report.Left(entry, NoLongerTheFile(entry));
-  }
-  const DosError code = services.files.Rename(entry.new_name, entry.old_name);
-  if (code != DosError::kNone) {
-    // Both names hold the entry where it has a second link under the new
-    // name: it was never renamed.
-    if (never_renamed()) return;
-    return report.Left(entry, services.refusal_reason(code));
-  }
-  if (dry_run || services.identity(entry.old_name) == entry.file) return report.Back(entry);
-  const DosError back = services.files.Rename(entry.old_name, entry.new_name);
-  if (back != DosError::kNone) {
-    report.Note("tarvine: another program's file under " + std::string(entry.new_name.view()) +
-                " went to " + std::string(entry.old_name.view()) +
-                " and could not go back: " + GlyphsUtf8(services.refusal_reason(back)));
-  }
-  report.Left(entry, NoLongerTheFile(entry));
-}
-
 UndoResult Failed(UndoExit code, const std::string& line) {
-  return {"", line + "\n", ToInt(code), 0};
+  UndoResult result;
+  result.err = line + "\n";
+  result.exit_code = ToInt(code);
+  return result;
 }
 
 UndoResult Refused(const FoundRecord& found) {
@@ -117,37 +206,35 @@ UndoResult Refused(const FoundRecord& found) {
                                                  "); nothing was renamed back");
 }
 
+// "tarvine: N renames of the run of DATE TIME are still to undo", for a run
+// an earlier undo could not take back whole.
+std::string StillToUndo(const UndoRecord& record) {
+  const std::size_t count = record.entries.size();
+  const auto seconds = static_cast<std::time_t>(record.written / 1000000000u);
+  std::tm local{};
+  char when[32] = "";
+  if (localtime_r(&seconds, &local) != nullptr) {
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+  }
+  return "tarvine: " + std::to_string(count) + (count == 1 ? " rename" : " renames") +
+         " of the run of " + when + (count == 1 ? " is" : " are") + " still to undo\n";
+}
+
 }  // namespace
 
-UndoServices LinuxUndoServices(LinuxDirectory& directory, std::uint64_t device) {
-  return {directory, LstatIdentity, IdentityAsRead(directory, device),
-          [&directory](DosError /*code*/) { return UndoRefusalReason(directory.renames().back()); },
-          PendingStopSignal, [&directory](const UndoRecord& record) {
-            // Every entry is a match, so that the search takes each one's inode.
-            SearchRecord found;
-            for (DosError read = directory.FindFirst("*.*", found); read == DosError::kNone;
-                 read = directory.FindNext(found)) {
-            }
-            directory.ExpectRenames(record.entries.size());
-          }};
+UndoServices LinuxUndoServices(RenameMaker& renames) {
+  return {renames, LookUp, PendingStopSignal};
 }
 
 UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, bool dry_run) {
-  if (services.before_renames) services.before_renames(record);
-  Report report(dry_run);
-  for (auto entry = record.entries.rbegin(); entry != record.entries.rend(); ++entry) {
-    if (const int signal = services.pending_stop_signal(); signal != 0) {
-      return report.Stopped(signal);
-    }
-    TakeBackEntry(*entry, services, dry_run, report);
-  }
-  return report.Finished();
+  return TakeBack(record, services, dry_run).Run();
 }
 
 UndoResult TakeBackLatestRun(const UndoStore& store, const FileIdentity& directory,
-                             const UndoServices& services, bool dry_run) {
+                             const std::string& path, const UndoServices& services,
+                             bool dry_run) {
   for (std::string older_than;;) {
-    const FoundRecord found = store.FindLatestNotUndone(directory, older_than);
+    const FoundRecord found = store.FindLatestNotUndone(directory, path, older_than);
     switch (found.outcome) {
       case FoundRecord::Outcome::kNone:
         return Failed(UndoExit::kNothingToUndo, "tarvine: nothing to undo here");
@@ -159,38 +246,41 @@ UndoResult TakeBackLatestRun(const UndoStore& store, const FileIdentity& directo
       case FoundRecord::Outcome::kFound:
         break;
     }
-    if (NothingToTakeBack(found.record, services.identity)) {
+    UndoResult result = TakeBackRun(found.record, services, dry_run);
+    if (result.signal != 0) return result;
+    if (!result.took_any) {
       // Passed over the next time all the same, if it cannot be marked.
-      if (!dry_run) (void)store.MarkUndone(found);
+      if (!dry_run) (void)store.Rewrite(found.name, result.left);
       older_than = found.name;
       continue;
     }
-    UndoResult result = TakeBackRun(found.record, services, dry_run);
-    if (dry_run || result.signal != 0) return result;
-    if (const std::optional<std::string> failure = store.MarkUndone(found)) {
-      result.err += "tarvine: the run is not marked undone: " + *failure + "\n";
+    if (found.record.state == RecordState::kPartlyUndone) {
+      result.err.insert(0, StillToUndo(found.record));
+    }
+    if (dry_run) return result;
+    if (const std::optional<std::string> failure = store.Rewrite(found.name, result.left)) {
+      result.err += "tarvine: the undo record is not written again: " + *failure + "\n";
     }
     return result;
   }
 }
 
-UndoResult TakeBackLatestRun(LinuxDirectory& directory, bool dry_run) {
+UndoResult TakeBackLatestRun(RenameMaker& renames, bool dry_run) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) {
     return Failed(UndoExit::kRecordUnreadable,
                   "tarvine: cannot undo: no folder for the undo records (HOME is not set); "
                   "nothing was renamed back");
   }
-  struct stat here {};
-  if (stat(".", &here) != 0) {
+  const Lookup here = CurrentDirectory();
+  const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+  if (!here.file || !path) {
     return Failed(UndoExit::kRecordUnreadable,
-                  std::string("tarvine: cannot undo: ") +
-                      "cannot read the current directory: " + std::strerror(errno));
+                  std::string("tarvine: cannot undo: cannot read the current directory: ") +
+                      std::strerror(here.file ? errno : here.error));
   }
-  const FileIdentity identity{static_cast<std::uint64_t>(here.st_dev),
-                              static_cast<std::uint64_t>(here.st_ino)};
-  return TakeBackLatestRun(UndoStore(*folder), identity,
-                           LinuxUndoServices(directory, identity.device), dry_run);
+  return TakeBackLatestRun(UndoStore(*folder), *here.file, path.get(),
+                           LinuxUndoServices(renames), dry_run);
 }
 
 }  // namespace tarvine

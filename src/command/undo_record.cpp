@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
 #include "command/record_checksum.h"
 #include "platform/dos_names.h"
@@ -17,16 +16,26 @@ constexpr std::string_view kChecksumLine = "checksum ";
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
 constexpr std::size_t kChecksumDigits = 16;
-constexpr std::size_t kMostDigits = 20;  // of a 64-bit number
-constexpr std::size_t kLongestEntryLine =
-    std::string_view("entry ").size() + 2 * (kMostDigits + Text<12>::capacity()) + 4;
 
 // Records of the version before still read, so that a run made before an
 // update can still be taken back.
-constexpr std::uint64_t kFnvChecksumVersion = 1;
+constexpr std::uint64_t kVersionBefore = 2;
 
-std::uint64_t ChecksumOf(std::uint64_t version, std::string_view bytes) {
-  return version == kFnvChecksumVersion ? Fnv1a64(bytes) : MurmurHash64A(bytes);
+constexpr std::string_view kRuleWords[] = {"inode", "kept"};
+constexpr std::string_view kStateWords[] = {"pending", "partial", "undone"};
+constexpr std::string_view kOutcomeWords[] = {"planned", "renamed", "refused", "left"};
+
+template <typename Enum, std::size_t kCount>
+std::string_view WordOf(Enum value, const std::string_view (&words)[kCount]) {
+  return words[static_cast<std::size_t>(value)];
+}
+
+template <typename Enum, std::size_t kCount>
+std::optional<Enum> FromWord(std::string_view word, const std::string_view (&words)[kCount]) {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (words[i] == word) return static_cast<Enum>(i);
+  }
+  return std::nullopt;
 }
 
 std::string Hex(std::uint64_t value) {
@@ -88,7 +97,7 @@ std::optional<std::uint64_t> ParseNumber(std::string_view digits) {
 // The lines of the record's body, each taken off the front in turn.
 class Lines {
  public:
-  static constexpr std::size_t kMostFields = 4;  // of an entry line
+  static constexpr std::size_t kMostFields = 8;  // of an entry line
   using Fields = std::array<std::string_view, kMostFields>;
 
   explicit Lines(std::string_view text) : rest_(text) {}
@@ -129,11 +138,41 @@ std::optional<FileIdentity> ParseIdentity(std::string_view device, std::string_v
   const std::optional<std::uint64_t> d = ParseNumber(device);
   const std::optional<std::uint64_t> i = ParseNumber(inode);
   if (!d || !i) return std::nullopt;
-  return FileIdentity{*d, *i};
+  return FileIdentity{.device = *d, .inode = *i};
+}
+
+// An entry line's fields after the key: OUTCOME DEVICE INODE SIZE MODIFIED
+// BORN OLD NEW, or in the version before DEVICE INODE OLD NEW.
+std::optional<UndoEntry> ParseEntry(const Lines::Fields& fields, std::uint64_t version) {
+  UndoEntry entry;
+  std::size_t names = 2;
+  if (version == kVersionBefore) {
+    const std::optional<FileIdentity> file = ParseIdentity(fields[0], fields[1]);
+    if (!file) return std::nullopt;
+    entry.file = *file;
+  } else {
+    const std::optional<Outcome> outcome = FromWord<Outcome>(fields[0], kOutcomeWords);
+    std::optional<FileIdentity> file = ParseIdentity(fields[1], fields[2]);
+    const std::optional<std::uint64_t> size = ParseNumber(fields[3]);
+    const std::optional<std::uint64_t> modified = ParseNumber(fields[4]);
+    const std::optional<std::uint64_t> born = ParseNumber(fields[5]);
+    if (!outcome || !file || !size || !modified || !born) return std::nullopt;
+    entry.outcome = *outcome;
+    entry.file = *file;
+    entry.file.size = *size;
+    entry.file.modified = *modified;
+    entry.file.born = *born;
+    names = 6;
+  }
+  if (!IsDosName(fields[names]) || !IsDosName(fields[names + 1])) return std::nullopt;
+  entry.old_name = fields[names];
+  entry.new_name = fields[names + 1];
+  return entry;
 }
 
 // The body: every line between the first and the checksum.
-ParsedUndoRecord ParseBody(std::string_view body) {
+ParsedUndoRecord ParseBody(std::string_view body, std::uint64_t version) {
+  const bool before = version == kVersionBefore;
   ParsedUndoRecord parsed;
   UndoRecord& record = parsed.record;
   Lines lines(body);
@@ -146,24 +185,34 @@ ParsedUndoRecord ParseBody(std::string_view body) {
   record.directory = *directory_identity;
   record.directory_path = std::move(*path);
 
+  if (!before) {
+    const auto files = lines.Next("files", 1);
+    const std::optional<IdentityRule> rule =
+        files ? FromWord<IdentityRule>((*files)[0], kRuleWords) : std::nullopt;
+    if (!rule) return Damaged("no files line where it belongs");
+    record.rule = *rule;
+    const auto written = lines.Next("written", 1);
+    const std::optional<std::uint64_t> time = written ? ParseNumber((*written)[0]) : std::nullopt;
+    if (!time) return Damaged("no written line where it belongs");
+    record.written = *time;
+  }
+
   const auto state = lines.Next("state", 1);
-  if (!state || ((*state)[0] != "pending" && (*state)[0] != "undone")) {
+  const std::optional<RecordState> state_read =
+      state ? FromWord<RecordState>((*state)[0], kStateWords) : std::nullopt;
+  if (!state_read || (before && *state_read == RecordState::kPartlyUndone)) {
     return Damaged("no state line where it belongs");
   }
-  record.undone = (*state)[0] == "undone";
+  record.state = *state_read;
 
   const auto entries = lines.Next("entries", 1);
   const std::optional<std::uint64_t> count = entries ? ParseNumber((*entries)[0]) : std::nullopt;
   if (!count || *count > kMaxUndoEntries) return Damaged("no entry count where it belongs");
   for (std::uint64_t n = 1; n <= *count; ++n) {
-    const auto entry = lines.Next("entry", 4);
+    const auto fields = lines.Next("entry", before ? 4 : 8);
+    const std::optional<UndoEntry> entry = fields ? ParseEntry(*fields, version) : std::nullopt;
     if (!entry) return Damaged("entry " + std::to_string(n) + " is malformed");
-    const std::optional<FileIdentity> file = ParseIdentity((*entry)[0], (*entry)[1]);
-    if (!file) return Damaged("entry " + std::to_string(n) + " is malformed");
-    if (!IsDosName((*entry)[2]) || !IsDosName((*entry)[3])) {
-      return Damaged("entry " + std::to_string(n) + " is not a pair of 8.3 names");
-    }
-    record.entries.push_back({(*entry)[2], (*entry)[3], *file});
+    record.entries.push_back(*entry);
   }
   if (!lines.AtEnd()) return Damaged("more lines than its entry count");
   return parsed;
@@ -172,49 +221,22 @@ ParsedUndoRecord ParseBody(std::string_view body) {
 }  // namespace
 
 std::string SerializeUndoRecord(const UndoRecord& record) {
-  std::string text;
-  const auto number = [&text](std::uint64_t value) {
-    std::array<char, kMostDigits> digits;
-    const auto end = std::to_chars(digits.begin(), digits.end(), value).ptr;
-    text.append(digits.begin(), end);
-  };
-  text.append(kFirstLine);
-  number(kUndoRecordVersion);
-  text.append("\ndirectory ");
-  number(record.directory.device);
-  text += ' ';
-  number(record.directory.inode);
-  text.append(" ").append(EncodePath(record.directory_path));
-  text.append(record.undone ? "\nstate undone\n" : "\nstate pending\n");
-  text.append("entries ");
-  number(record.entries.size());
-  text += '\n';
-
-  // A record of thousands of entries is written and rewritten at every run,
-  // so each entry's line is put together in place and appended whole, into
-  // room made once.
-  text.reserve(text.size() + record.entries.size() * kLongestEntryLine + kChecksumLine.size() +
-               kChecksumDigits + 1);
+  const auto number = [](std::uint64_t value) { return std::to_string(value); };
+  std::string text = std::string(kFirstLine) + number(kUndoRecordVersion) + "\n";
+  text += "directory " + number(record.directory.device) + " " + number(record.directory.inode) +
+          " " + EncodePath(record.directory_path) + "\n";
+  text += "files " + std::string(WordOf(record.rule, kRuleWords)) + "\n";
+  text += "written " + number(record.written) + "\n";
+  text += "state " + std::string(WordOf(record.state, kStateWords)) + "\n";
+  text += "entries " + number(record.entries.size()) + "\n";
   for (const UndoEntry& entry : record.entries) {
-    std::array<char, kLongestEntryLine> line;
-    char* out = line.data();
-    const auto put = [&out](std::string_view field) {
-      std::memcpy(out, field.data(), field.size());
-      out += field.size();
-    };
-    put("entry ");
-    out = std::to_chars(out, out + kMostDigits, entry.file.device).ptr;
-    *out++ = ' ';
-    out = std::to_chars(out, out + kMostDigits, entry.file.inode).ptr;
-    *out++ = ' ';
-    put(entry.old_name);
-    *out++ = ' ';
-    put(entry.new_name);
-    *out++ = '\n';
-    text.append(line.data(), static_cast<std::size_t>(out - line.data()));
+    const FileIdentity& file = entry.file;
+    text += "entry " + std::string(WordOf(entry.outcome, kOutcomeWords)) + " " +
+            number(file.device) + " " + number(file.inode) + " " + number(file.size) + " " +
+            number(file.modified) + " " + number(file.born) + " " +
+            std::string(entry.old_name.view()) + " " + std::string(entry.new_name.view()) + "\n";
   }
-  const std::string checksum = Hex(ChecksumOf(kUndoRecordVersion, text));
-  text.append(kChecksumLine).append(checksum) += '\n';
+  text += std::string(kChecksumLine) + Hex(MurmurHash64A(text)) + "\n";
   return text;
 }
 
@@ -227,7 +249,7 @@ ParsedUndoRecord ParseUndoRecord(std::string_view text) {
       text.substr(kFirstLine.size(), first_end - kFirstLine.size());
   const std::optional<std::uint64_t> version = ParseNumber(version_digits);
   if (!version) return Damaged("not an undo record");
-  if (*version != kUndoRecordVersion && *version != kFnvChecksumVersion) {
+  if (*version != kUndoRecordVersion && *version != kVersionBefore) {
     return {RecordFault::kOtherVersion, "record version " + std::string(version_digits), {}};
   }
 
@@ -241,10 +263,10 @@ ParsedUndoRecord ParseUndoRecord(std::string_view text) {
     return Damaged("it is cut short");
   }
   const std::string_view written = checksum_line.substr(kChecksumLine.size(), kChecksumDigits);
-  if (written != Hex(ChecksumOf(*version, text.substr(0, checksum_start)))) {
+  if (written != Hex(MurmurHash64A(text.substr(0, checksum_start)))) {
     return Damaged("its checksum does not match");
   }
-  return ParseBody(text.substr(first_end + 1, checksum_start - first_end - 1));
+  return ParseBody(text.substr(first_end + 1, checksum_start - first_end - 1), *version);
 }
 
 }  // namespace tarvine

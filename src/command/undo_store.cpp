@@ -32,6 +32,12 @@ struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
 
+std::string Shown(const std::string& path) { return GlyphsUtf8(path); }
+
+std::string Failure(const char* what, const std::string& path, int error) {
+  return std::string(what) + " " + Shown(path) + ": " + std::strerror(error);
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -46,6 +52,44 @@ struct RecordName {
 
 std::string DirectoryKey(const FileIdentity& directory) {
   return std::to_string(directory.device) + "-" + std::to_string(directory.inode);
+}
+
+// The key of a record whose directory is found by its path, as a device
+// and inode that no directory has.
+constexpr std::string_view kKeyByPath = "0-0";
+
+std::string KeyOf(const UndoRecord& record) {
+  return record.rule == IdentityRule::kInode ? DirectoryKey(record.directory)
+                                             : std::string(kKeyByPath);
+}
+
+bool IsRecordOf(const UndoRecord& record, const FileIdentity& directory, const std::string& path) {
+  if (record.rule == IdentityRule::kKeptFacts) return record.directory_path == path;
+  return record.directory.device == directory.device && record.directory.inode == directory.inode;
+}
+
+// Whether only the user may write what `status` describes, as ssh demands
+// of its folder: another user who could plant a record could have any file
+// of the user's renamed.
+bool IsPrivate(const struct stat& status) {
+  return status.st_uid == geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string WrittenByOthers(const std::string& path) {
+  return GlyphsUtf8(path) + " may be written by others";
+}
+
+// Why the folder, once it exists, is not to be used; nothing where it is
+// the user's own, or is not there at all.
+std::optional<std::string> FolderFault(const std::string& folder) {
+  struct stat status {};
+  if (lstat(folder.c_str(), &status) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return Failure("cannot read", folder, errno);
+  }
+  if (!S_ISDIR(status.st_mode)) return Failure("cannot use", folder, ENOTDIR);
+  if (!IsPrivate(status)) return WrittenByOthers(folder);
+  return std::nullopt;
 }
 
 // Temporary files begin with a full stop, so no record name is ever one.
@@ -69,12 +113,6 @@ std::optional<RecordName> ParseRecordName(std::string_view name) {
     return std::nullopt;
   }
   return RecordName{std::string(name), nanoseconds, std::string(directory)};
-}
-
-std::string Shown(const std::string& path) { return GlyphsUtf8(path); }
-
-std::string Failure(const char* what, const std::string& path, int error) {
-  return std::string(what) + " " + Shown(path) + ": " + std::strerror(error);
 }
 
 // The records in the folder, oldest first; an errno, or 0 (also when the
@@ -164,6 +202,9 @@ Read ReadRecordFile(const std::string& path, std::string& text, int& error, std:
   } else if (!S_ISREG(status.st_mode)) {
     detail = "not a regular file";
     read_as = Read::kNoRecord;
+  } else if (!IsPrivate(status)) {
+    detail = "it may be written by others";
+    read_as = Read::kNoRecord;
   }
   char buffer[8192];
   while (read_as == Read::kRead) {
@@ -200,10 +241,11 @@ std::optional<std::string> UndoFolderFromEnvironment() {
   return UndoFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
-std::optional<std::string> UndoStore::Keep(const UndoRecord& record) const {
+std::optional<std::string> UndoStore::Keep(const UndoRecord& record, std::string& name) const {
   if (const int error = MakeFolder(folder_); error != 0) {
     return Failure("cannot create", folder_, error);
   }
+  if (std::optional<std::string> fault = FolderFault(folder_)) return fault;
   std::vector<RecordName> records;
   if (const int error = ListRecords(folder_, records); error != 0) {
     return Failure("cannot read", folder_, error);
@@ -214,9 +256,8 @@ std::optional<std::string> UndoStore::Keep(const UndoRecord& record) const {
   if (!records.empty() && records.back().time < UINT64_MAX) {
     time = std::max(time, records.back().time + 1);
   }
-  const std::string name = Padded(time, kTimeDigits) + "-" +
-                           Padded(static_cast<std::uint64_t>(getpid()), kPidDigits) + "-" +
-                           DirectoryKey(record.directory) + std::string(kSuffix);
+  name = Padded(time, kTimeDigits) + "-" + Padded(static_cast<std::uint64_t>(getpid()), kPidDigits) +
+         "-" + KeyOf(record) + std::string(kSuffix);
   if (std::optional<std::string> failure = WriteWhole(folder_, name, SerializeUndoRecord(record))) {
     return failure;
   }
@@ -229,9 +270,14 @@ std::optional<std::string> UndoStore::Keep(const UndoRecord& record) const {
   return std::nullopt;
 }
 
-FoundRecord UndoStore::FindLatestNotUndone(const FileIdentity& directory,
+FoundRecord UndoStore::FindLatestNotUndone(const FileIdentity& directory, const std::string& path,
                                            const std::string& older_than) const {
   FoundRecord found;
+  if (std::optional<std::string> fault = FolderFault(folder_)) {
+    found.outcome = FoundRecord::Outcome::kUnreadable;
+    found.detail = std::move(*fault);
+    return found;
+  }
   std::vector<RecordName> records;
   if (const int error = ListRecords(folder_, records); error != 0) {
     found.outcome = FoundRecord::Outcome::kUnreadable;
@@ -240,19 +286,19 @@ FoundRecord UndoStore::FindLatestNotUndone(const FileIdentity& directory,
   }
   const std::string key = DirectoryKey(directory);
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
-    if (record->directory != key) continue;
+    if (record->directory != key && record->directory != kKeyByPath) continue;
     if (!older_than.empty() && record->name >= older_than) continue;
-    const std::string path = folder_ + "/" + record->name;
+    const std::string record_path = folder_ + "/" + record->name;
     std::string text;
     int error = 0;
     std::string detail;
-    const Read read_as = ReadRecordFile(path, text, error, detail);
+    const Read read_as = ReadRecordFile(record_path, text, error, detail);
     if (read_as == Read::kGone) continue;
     found.name = record->name;
-    found.path = path;
+    found.path = record_path;
     if (read_as == Read::kFailed) {
       found.outcome = FoundRecord::Outcome::kUnreadable;
-      found.detail = Failure("cannot read", path, error);
+      found.detail = Failure("cannot read", record_path, error);
       return found;
     }
     ParsedUndoRecord parsed = read_as == Read::kRead
@@ -264,7 +310,10 @@ FoundRecord UndoStore::FindLatestNotUndone(const FileIdentity& directory,
       found.detail = std::move(parsed.detail);
       return found;
     }
-    if (parsed.record.directory != directory || parsed.record.undone) continue;
+    if (!IsRecordOf(parsed.record, directory, path) ||
+        parsed.record.state == RecordState::kUndone) {
+      continue;
+    }
     found.outcome = FoundRecord::Outcome::kFound;
     found.record = std::move(parsed.record);
     return found;
@@ -272,10 +321,9 @@ FoundRecord UndoStore::FindLatestNotUndone(const FileIdentity& directory,
   return {};
 }
 
-std::optional<std::string> UndoStore::MarkUndone(const FoundRecord& found) const {
-  UndoRecord record = found.record;
-  record.undone = true;
-  return WriteWhole(folder_, found.name, SerializeUndoRecord(record));
+std::optional<std::string> UndoStore::Rewrite(const std::string& name,
+                                              const UndoRecord& record) const {
+  return WriteWhole(folder_, name, SerializeUndoRecord(record));
 }
 
 }  // namespace tarvine

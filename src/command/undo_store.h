@@ -7,10 +7,13 @@
 //   TIME-PID-DEVICE-INODE.undo
 //
 // TIME is 20 digits of nanoseconds, later than every record already there,
-// and PID 10 digits, so names sort by age and two runs never share one. The
-// directory in the name only narrows the search: a record is believed only
-// for what its own checked content says. Nothing is synced to disk; a record
-// lost to a crash only means that run cannot be undone.
+// and PID 10 digits, so names sort by age and two runs never share one.
+// DEVICE-INODE is the directory's, or 0-0 for a directory found by its
+// path. The directory in the name only narrows the search: a record is
+// believed only for what its own checked content says. The folder and each
+// record are used only where they are the user's and nobody else may write
+// them. Nothing is synced to disk; a record lost to a crash only means that
+// run cannot be undone.
 #ifndef TARVINE_COMMAND_UNDO_STORE_H_
 #define TARVINE_COMMAND_UNDO_STORE_H_
 
@@ -56,25 +59,26 @@ class UndoStore {
 
   const std::string& folder() const { return folder_; }
 
-  // Writes `record` whole as the newest record, making the folder (mode
-  // 0700) and its missing parents first, then removes the oldest records
-  // beyond the kept number. Nothing on success, otherwise why not, in plain
-  // words whose bytes are safe on a terminal; no record is kept then, and
-  // no temporary file is left.
-  std::optional<std::string> Keep(const UndoRecord& record) const;
+  // Writes `record` whole as the newest record, under the file name it
+  // sets `name` to, making the folder (mode 0700) and its missing parents
+  // first, then removes the oldest records beyond the kept number. Nothing
+  // on success, otherwise why not, in plain words whose bytes are safe on a
+  // terminal; no record is kept then, and no temporary file is left.
+  std::optional<std::string> Keep(const UndoRecord& record, std::string& name) const;
 
-  // The newest record of `directory` that is not undone, written before the
-  // record file `older_than` when that is not empty. A record file that
+  // The newest record that is not undone of `directory`, the current one,
+  // named `path`, written before the record file `older_than` when that is
+  // not empty. A record file that
   // cannot be read, or that Parse refuses, ends the search there rather than
   // let an older run be taken back before it. A record file that vanishes
   // meanwhile (another process dropped it), or whose content names another
   // directory, is passed over.
-  FoundRecord FindLatestNotUndone(const FileIdentity& directory,
+  FoundRecord FindLatestNotUndone(const FileIdentity& directory, const std::string& path,
                                   const std::string& older_than = "") const;
 
-  // Rewrites the record `found` (kFound) whole, marked undone. Nothing on
-  // success, otherwise why not, as for Keep; the record stays as it was then.
-  std::optional<std::string> MarkUndone(const FoundRecord& found) const;
+  // Writes the record file `name` again, whole, as `record`. Nothing on
+  // success, otherwise why not, as for Keep; the file stays as it was then.
+  std::optional<std::string> Rewrite(const std::string& name, const UndoRecord& record) const;
 
  private:
   std::string folder_;

@@ -85,7 +85,7 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
       continue;
     }
     names_.Add(name);
-    if (mask_.Matches(name)) {
+    if (mask_.Matches(name) && raw != passed_over_) {
       record.name = raw;
       if (inodes_in_entries_) match_inodes_.Add(record.name, entry->d_ino);
       return true;

@@ -39,6 +39,7 @@ class LinuxPlatform : public Platform {
   // How writing the screen went, once the run has ended.
   const OutputStatus& output_status() const { return output_->status(); }
   const LinuxDirectory& directory() const { return directory_; }
+  LinuxDirectory& directory() { return directory_; }
   // What the command does with the accepted renames before the first.
   void set_before_renames(std::function<void(const std::vector<AcceptedRename>&)> observer) {
     before_renames_ = std::move(observer);
