@@ -8,7 +8,7 @@ import os
 import subprocess
 import unittest
 
-from tarvine_e2e import (BINARY, NO_PARAMETERS_SCREEN, SANITIZER_EXIT, DirectoryTestCase,
+from tarvine_e2e import (BINARY, HELP_ASKED_SCREEN, SANITIZER_EXIT, DirectoryTestCase,
                          fingerprint, identities, plain_environment, require_private_mounts,
                          require_tools, run_as_nobody)
 
@@ -101,7 +101,7 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(["A.TXT", "B.TXT", "XB.TXT"], self.listing())
 
     def test_options_stand_anywhere_and_a_dash_word_after_the_mode_is_refused(self):
-        help_screen = "\n".join(NO_PARAMETERS_SCREEN) + "\n"
+        help_screen = "\n".join(HELP_ASKED_SCREEN) + "\n"
         cases = [  # command line, exit code, standard output, standard error
             (["--version"], 0, "tarvine 1.2\n", ""),
             (["*.TXT", "X", "FRONT", "--version"], 0, "tarvine 1.2\n", ""),
@@ -115,17 +115,16 @@ class DryRunTest(DirectoryTestCase):
             (["*.TXT", "X", "INSERT", "1", "-f"], 2, "", "tarvine: unknown option: -f\n"),
             (["*.TXT", "X", "NEW", "1", "--dry-run", "-x"], 2, "",
              "tarvine: unknown option: -x\n"),
-            (["*.TXT", "X", "FRONT", b"-\x9b2J"], 2, "", "tarvine: unknown option: -\u00a22J\n"),
+            (["*.TXT", "X", "FRONT", b"-\x9b2J"], 2, "", "tarvine: unknown option: -\\x9b2J\n"),
             # In NEW's number position, a dash word that is no number.
             (["*.TXT", "AN-", "NEW", "-n"], 2, "", "tarvine: unknown option: -n\n"),
             (["*.TXT", "AN-", "NEW", "--"], 2, "", "tarvine: unknown option: --\n"),
             (["*.TXT", "AN-", "NEW", "-"], 2, "", "tarvine: unknown option: -\n"),
             (["*.TXT", "AN-", "NEW", "--dryrun"], 2, "", "tarvine: unknown option: --dryrun\n"),
-            # Dashes pasted from a web page, named by the glyphs of their bytes.
+            # Dashes pasted from a web page, echoed as typed.
             (["*.TXT", "X", "FRONT", "\u2013dry-run"], 2, "",
-             "tarvine: unknown option: \u0393\u00c7\u00f4dry-run\n"),
-            (["*.TXT", "X", "FRONT", "\u2014n"], 2, "",
-             "tarvine: unknown option: \u0393\u00c7\u00f6n\n"),
+             "tarvine: unknown option: \u2013dry-run\n"),
+            (["*.TXT", "X", "FRONT", "\u2014n"], 2, "", "tarvine: unknown option: \u2014n\n"),
         ]
         for words, code, stdout, stderr in cases:
             with self.subTest(words=words):

@@ -209,9 +209,14 @@ class DryRunFileSystemTest(DirectoryTestCase):
                 outcomes.append(dry_and_real(["*.*", "X", "FRONT"], *made))
             return outcomes
 
-        for (name, _, listed), outcome in zip(cases, in_private_mounts(runs)):
+        for (name, attribute, listed), outcome in zip(cases, in_private_mounts(runs)):
             with self.subTest(name):
-                self.assertPredicts(outcome, listed, name)
+                _, real = self.assertPredicts(outcome, listed, name)
+                if attribute:
+                    # Every rename in it meets the directory's attribute: one
+                    # line for the run.
+                    self.assertEqual("tarvine: not renamed: 2 entries: permission denied\n",
+                                     real.stderr, name)
 
     def test_on_a_full_file_system_every_rename_may_be_refused(self):
         require_private_mounts(self)

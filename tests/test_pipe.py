@@ -5,7 +5,8 @@ import os
 import subprocess
 import unittest
 
-from tarvine_e2e import BINARY, NO_PARAMETERS_SCREEN, DirectoryTestCase, plain_environment
+from tarvine_e2e import (BINARY, HELP_ASKED_SCREEN, NO_PARAMETERS_SCREEN, DirectoryTestCase,
+                         plain_environment)
 
 
 class PipeTest(DirectoryTestCase):
@@ -99,8 +100,12 @@ class PipeTest(DirectoryTestCase):
             (["A.TXT"], ["*.TXT", "X", "INSERT", "12"], 2, "12 is no insert position: 1 to 8"),
             (["A.TXT"], ["*.TXT", "AN-", "NEW"], 2, "NEW needs a start number: 0 or more"),
             (["A.TXT"], ["*.TXT", "AN-", "NEW", "-5"], 2, "-5 is no start number: 0 or more"),
+            # As typed, but no byte a terminal would act on.
             (["A.TXT"], ["*.TXT", "X", "\x7f\u00e9"], 2,
-             "\u2302\u251c\u2310 is not a mode: FRONT, INSERT, END or NEW"),
+             "\\x7f\u00e9 is not a mode: FRONT, INSERT, END or NEW"),
+            (["A.TXT"], ["-n", "*.TXT", "X", "FRONT"], 2,
+             "X is not a mode: FRONT, INSERT, END or NEW; -n was read as the mask: the options "
+             "are --dry-run, --verbose, --undo, --help, --version"),
             (["A.TXT", ".profile"], ["*.png", "X", "FRONT"], 3, "no entry matches *.PNG"),
             (["A.TXT", ".profile", "long-name.text"], ["*.PNG", "X", "FRONT"], 3,
              "no entry matches *.PNG; 1 entry has a name that is not an 8.3 name and is never "
@@ -128,7 +133,7 @@ class PipeTest(DirectoryTestCase):
     def test_help_shows_its_screen_then_a_usage_that_is_no_fault(self):
         result = self.run_plain("--help")
         self.assertEqual((0, ""), (result.returncode, result.stderr))
-        screen = "\n".join(NO_PARAMETERS_SCREEN) + "\n"
+        screen = "\n".join(HELP_ASKED_SCREEN) + "\n"
         self.assertEqual(screen, result.stdout[:len(screen)])
         usage = result.stdout[len(screen):].split("\n")
         self.assertEqual("", usage.pop())

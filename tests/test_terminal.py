@@ -59,10 +59,12 @@ class TerminalTest(DirectoryTestCase):
         self.assertUsableAfterTheEnd(run)
 
     def test_nothing_is_drawn_past_column_80(self):
-        run = self.start(width=120, height=40)
+        run = self.start(width=100, height=40)
         self.assertEqual(2, run.wait())
         rows = run.rows()
-        self.assertEqual(NO_PARAMETERS_SCREEN + ["END"], strip_trailing(rows))
+        # With the rows for it, the reason stands below the screen.
+        self.assertEqual(NO_PARAMETERS_SCREEN + ["tarvine: a mask, a text and a mode are needed",
+                                                 "END"], strip_trailing(rows))
         self.assertTrue(all(row[80:].strip() == "" for row in rows))
         self.assertUsableAfterTheEnd(run)
 

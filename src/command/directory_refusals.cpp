@@ -2,9 +2,11 @@
 #include "command/directory_refusals.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace tarvine {
 
@@ -13,6 +15,13 @@ std::vector<int> DirectoryWideErrors() {
   // By the effective ids, as the kernel judges a rename.
   if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES) {
     errors.push_back(EACCES);
+  }
+  // An immutable or append-only directory refuses every rename in it.
+  struct statx status {};
+  constexpr std::uint64_t kLocked = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+  if (statx(AT_FDCWD, ".", 0, STATX_BASIC_STATS, &status) == 0 &&
+      (status.stx_attributes_mask & status.stx_attributes & kLocked) != 0) {
+    errors.push_back(EPERM);
   }
   return errors;
 }

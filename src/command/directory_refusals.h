@@ -13,7 +13,8 @@ namespace tarvine {
 // within one directory meets it only for the directory's own file system;
 // EACCES only when the user cannot write or search the directory, since a
 // directory entry that the user cannot write refuses its own rename with it
-// too.
+// too; EPERM only when the directory is immutable or append-only, since an
+// entry with either attribute refuses with it too.
 std::vector<int> DirectoryWideErrors();
 
 }  // namespace tarvine

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "command/as_typed.h"
 #include "program/name_table.h"
 #include "rename/passes.h"
 #include "rename/plan.h"
@@ -13,7 +13,7 @@
 namespace tarvine {
 namespace {
 
-std::string Word(std::string_view word) { return GlyphsUtf8(word); }
+std::string Word(std::string_view word) { return AsTyped(word); }
 
 // The fault the help screen shows blinking, or for no one field, what the
 // warning under the options says.
@@ -38,6 +38,14 @@ std::string BadCommandLine(const Program& p, FaultyField fault) {
   }
   if (p.command_tail.ParamCount() < 3) return "a mask, a text and a mode are needed";
   return Word(p.ModeWord.view()) + " is not a mode: FRONT, INSERT, END or NEW";
+}
+
+// What a first word meant as an option became: its words all moved along.
+std::string ReadAsTheMask(const Program& p) {
+  const LongText first = p.command_tail.ParamStr(1);
+  if (!first.view().starts_with('-')) return "";
+  return "; " + Word(first.view()) +
+         " was read as the mask: the options are --dry-run, --verbose, --undo, --help, --version";
 }
 
 std::string Entries(int count, std::string_view one, std::string_view many) {
@@ -77,7 +85,7 @@ std::string NameTooLong(const Program& p) {
 std::string Reason(const Program& p, const RunResult& result, int unlisted_names) {
   switch (static_cast<ExitCode>(result.exit_code)) {
     case ExitCode::kBadCommandLine:
-      return BadCommandLine(p, result.fault);
+      return BadCommandLine(p, result.fault) + ReadAsTheMask(p);
     case ExitCode::kNothingToRename:
       return NothingToRename(p, result.fault, unlisted_names);
     case ExitCode::kNameTooLong:

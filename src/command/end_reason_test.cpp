@@ -55,9 +55,16 @@ TEST(EndReasonTest, ARejectedCommandLineNamesWhatTheHelpScreenMarks) {
       {{"*.TXT", "AN-", "NEW", "-12345678"}, "-123456 is no start number: 0 or more"},
       // The position is checked before the path, as the screen shows.
       {{"../*.TXT", "X", "INSERT", "9"}, "9 is no insert position: 1 to 8"},
-      // Bytes no terminal should get as they are, shown as their glyphs.
-      {{"*.TXT", "X", "SIDE\x7fWAYS"}, "SIDE\u2302WAY is not a mode: FRONT, INSERT, END or NEW"},
-      {{"*.TXT", "X", "\xe9t\xe9"}, "\u0398T\u0398 is not a mode: FRONT, INSERT, END or NEW"},
+      // As typed, but no byte a terminal would act on, nor one of no UTF-8.
+      {{"*.TXT", "X", "SIDE\x7fWAYS"}, "SIDE\\x7fWAY is not a mode: FRONT, INSERT, END or NEW"},
+      {{"*.TXT", "X", "\xe9t\xe9"}, "\\xe9T\\xe9 is not a mode: FRONT, INSERT, END or NEW"},
+      // A first word that looks like an option was taken for the mask.
+      {{"-n", "*.TXT", "X", "FRONT"},
+       "X is not a mode: FRONT, INSERT, END or NEW; -n was read as the mask: the options are "
+       "--dry-run, --verbose, --undo, --help, --version"},
+      {{"-h"},
+       "a mask, a text and a mode are needed; -h was read as the mask: the options are "
+       "--dry-run, --verbose, --undo, --help, --version"},
   };
   for (const Case& c : cases) {
     const End end = EndOf({"A.TXT"}, c.words);
@@ -120,10 +127,10 @@ TEST(EndReasonTest, ANameTooLongNamesTheFirstSuchEntryAsTheScreenDoes) {
        {"ABCDEFGH", "AB", "ABCDEF"},
        {"*", "XYZ", "END"},
        "ABCDEF would become ABCDEFXYZ, a base name of 9 characters (at most 8)"},
-      {"a glyph in the text",
+      {"a control byte in the text",
        {"ABCDEFG.TXT"},
        {"*.TXT", "\x7f\x7f", "END"},
-       "ABCDEFG.TXT would become ABCDEFG\u2302\u2302.TXT, a base name of 9 characters (at most "
+       "ABCDEFG.TXT would become ABCDEFG\\x7f\\x7f.TXT, a base name of 9 characters (at most "
        "8)"},
   };
   for (const Case& c : cases) {

@@ -29,7 +29,9 @@ TEST(FileIdentityTest, AFileIsTheRunsOnlyWhereTheFileSystemTiesItToTheRun) {
       {"another device", {2, 7, 5, 900, 800}, IdentityRule::kInode, false},
       {"on a card mounted again", {9, 3, 5, 900, 800}, IdentityRule::kKeptFacts, true},
       {"on a card, changed since", {1, 7, 6, 1100, 800}, IdentityRule::kKeptFacts, false},
-      {"on a card, another file of that size", {1, 7, 5, 901, 800}, IdentityRule::kKeptFacts,
+      {"on a card, another file of that size",
+       {1, 7, 5, 901, 800},
+       IdentityRule::kKeptFacts,
        false},
   };
   for (const Case& c : cases) {

@@ -74,7 +74,7 @@ TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
             TakeBackLatestRun(*dry, true).out);
   const std::unique_ptr<RenameMaker> real = RenameMakerFor(false);
   const UndoResult result = TakeBackLatestRun(*real, false);
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", result.out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", result.out);
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::set<std::string>{"A.TXT"}, Listing());
 }

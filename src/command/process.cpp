@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command/as_typed.h"
 #include "command/directory_refusals.h"
 #include "command/end_reason.h"
 #include "command/file_identity.h"
@@ -19,7 +20,6 @@
 #include "command/undo.h"
 #include "command/usage.h"
 #include "core/driver.h"
-#include "platform/cp437.h"
 #include "platform/linux_platform.h"
 
 namespace tarvine {
@@ -102,8 +102,10 @@ RunResult Rename(const Options& options) {
     if (plan_names) plan_names(p, end);
     if (!options.help) end_reason = EndReason(p, end, platform.directory().unlisted_names());
   };
-  const RunResult result = RunProgram(options.arguments, platform, inspect);
-  if (!ErrorsLandOnTheScreen(platform.output_status())) std::fputs(end_reason.c_str(), stderr);
+  const RunResult result = RunProgram(options.arguments, platform, inspect, options.help);
+  if (!ErrorsLandOnTheScreen(platform.output_status(), end_reason)) {
+    std::fputs(end_reason.c_str(), stderr);
+  }
   ReportReadError(platform, result.exit_code);
   if (!options.dry_run) ReportRefusals(platform);
   if (record_not_kept) {
@@ -146,7 +148,7 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
     options.help = true;
   } else if (!options.unknown_option.empty()) {
     std::fprintf(stderr, "tarvine: unknown option: %s\n",
-                 GlyphsUtf8(options.unknown_option).c_str());
+                 AsTyped(options.unknown_option).c_str());
     return {ToInt(ExitCode::kBadCommandLine)};
   } else if (options.version) {
     return AfterOutput(ToInt(ExitCode::kAllRenamed), WriteOut("tarvine " TARVINE_VERSION "\n"),

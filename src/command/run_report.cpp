@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "command/as_typed.h"
 #include "rename/passes.h"
 
 namespace tarvine {
@@ -28,7 +28,7 @@ std::string EntryLines(const std::vector<RenameRecord>& renames) {
   for (const RenameRecord& record : renames) {
     lines += RenameArrow(record.old_name, record.new_name);
     if (!record.renamed()) {
-      lines += "  not renamed: " + GlyphsUtf8(RefusalReason(record));
+      lines += "  not renamed: " + AsTyped(RefusalReason(record));
     } else if (record.caution != Caution::kNone) {
       lines += "  may be refused: " + CautionReason(record.caution, record.error);
     }
@@ -50,7 +50,7 @@ std::string Counted(std::size_t done, std::size_t entries) {
 }
 
 std::string RenameArrow(std::string_view old_name, std::string_view new_name) {
-  return GlyphsUtf8(old_name) + " -> " + GlyphsUtf8(new_name);
+  return AsTyped(old_name) + " -> " + AsTyped(new_name);
 }
 
 std::string RefusalLines(const std::vector<RenameRecord>& renames,
@@ -69,7 +69,7 @@ std::string RefusalLines(const std::vector<RenameRecord>& renames,
   std::vector<const RenameRecord*> told;  // the first of each reason with its line written
   for (const RenameRecord& record : renames) {
     if (record.renamed()) continue;
-    const std::string reason = GlyphsUtf8(RefusalReason(record));
+    const std::string reason = AsTyped(RefusalReason(record));
     if (for_directory(record)) {
       if (std::any_of(told.begin(), told.end(),
                       [&](const RenameRecord* first) { return same_reason(*first, record); })) {

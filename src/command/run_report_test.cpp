@@ -191,9 +191,9 @@ TEST(RunReportTest, VerboseListsWhatTheRunDidInTheDryRunsForm) {
       {"one entry renamed",
        {Renamed("README", "README.X")},
        "README -> README.X\n1 of 1 entry renamed.\n"},
-      {"one entry refused, its name shown as glyphs",
+      {"one entry refused, its control bytes escaped",
        {Refused("A.TXT", "\x1b[2JA.TXT", Refusal::kInvalidName)},
-       "A.TXT -> ←[2JA.TXT  not renamed: not a valid 8.3 name\n0 of 1 entry renamed.\n"},
+       "A.TXT -> \\x1b[2JA.TXT  not renamed: not a valid 8.3 name\n0 of 1 entry renamed.\n"},
       {"nothing asked for", {}, "0 of 0 entries renamed.\n"},
   };
   for (const ListCase& c : cases) {
@@ -229,19 +229,19 @@ TEST(RunReportTest, ARunThatStopsOnANameTooLongListsEveryNewNameAndMarksEachTooL
 }
 
 // Text from the command line reaches the new names, and through them the
-// terminal: each byte must show as the screen shows it, never act as a
-// control code (an escape sequence, a line feed that forges a line).
-TEST(RunReportTest, BytesOfANewNameShowAsCodePage437Glyphs) {
+// terminal: it shows as typed, but a control code never acts (an escape
+// sequence, a line feed that forges a line).
+TEST(RunReportTest, ANewNameShowsAsTypedWithItsControlBytesEscaped) {
   struct Case {
     std::string name;
     std::string new_name;
     std::string shown;
   };
   const Case cases[] = {
-      {"escape sequence", "\x1b[2JA.TXT", "←[2JA.TXT"},
-      {"line feed and bell", "\n\aA.TXT", "◙•A.TXT"},
-      {"heart and delete", "\x03\x7fX.TXT", "♥⌂X.TXT"},
-      {"UTF-8 bytes one by one", "\xc3\xa9X.TXT", "├⌐X.TXT"},
+      {"escape sequence", "\x1b[2JA.TXT", "\\x1b[2JA.TXT"},
+      {"line feed and bell", "\n\aA.TXT", "\\x0a\\x07A.TXT"},
+      {"heart and delete", "\x03\x7fX.TXT", "\\x03\\x7fX.TXT"},
+      {"UTF-8 as it is", "\xc3\xa9X.TXT", "\xc3\xa9X.TXT"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ("tarvine: not renamed: A.TXT -> " + c.shown + ": not a valid 8.3 name\n",
@@ -254,7 +254,7 @@ TEST(RunReportTest, BytesOfANewNameShowAsCodePage437Glyphs) {
         << "case " << c.name;
   }
   EXPECT_EQ(
-      "A.TXT -> ←[2JXYZA.TXT  too long: 9 characters\n"
+      "A.TXT -> \\x1b[2JXYZA.TXT  too long: 9 characters\n"
       "0 of 1 entry would be renamed; nothing was renamed (dry run).\n",
       DryRunLines(std::vector<PlannedName>{{"A.TXT", "\x1b[2JXYZA.TXT", 9}}));
 }

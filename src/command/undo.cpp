@@ -11,8 +11,8 @@
 #include <memory>
 #include <set>
 
+#include "command/as_typed.h"
 #include "command/run_report.h"
-#include "platform/cp437.h"
 #include "platform/rename_record.h"
 #include "platform/signals.h"
 
@@ -163,9 +163,9 @@ class TakeBack {
       }
       ++not_back;
       if (dry_run_) {
-        result.out += arrow + "  not renamed back: " + GlyphsUtf8(taken.reason) + "\n";
+        result.out += arrow + "  not renamed back: " + AsTyped(taken.reason) + "\n";
       } else {
-        result.err += "tarvine: not renamed back: " + arrow + ": " + GlyphsUtf8(taken.reason) + "\n";
+        result.err += "tarvine: not renamed back: " + arrow + ": " + AsTyped(taken.reason) + "\n";
       }
     }
     // Kept in table order, as the run made them.
@@ -175,7 +175,7 @@ class TakeBack {
         result.left.entries.empty() ? RecordState::kUndone : RecordState::kPartlyUndone;
     result.out += Counted(back, back + not_back) +
                   (dry_run_ ? " would be renamed back; nothing was renamed (dry run).\n"
-                            : " renamed back\n");
+                            : " renamed back.\n");
     result.exit_code = ToInt(not_back == 0 ? UndoExit::kAllBack : UndoExit::kSomeLeft);
     return result;
   }
@@ -197,12 +197,12 @@ UndoResult Failed(UndoExit code, const std::string& line) {
 }
 
 UndoResult Refused(const FoundRecord& found) {
-  const std::string record = "the undo record " + GlyphsUtf8(found.path);
+  const std::string record = "the undo record " + AsTyped(found.path);
   const std::string what = found.fault == RecordFault::kOtherVersion
                                ? " is from another version of tarvine ("
                                : " is damaged (";
   return Failed(UndoExit::kRecordUnreadable, "tarvine: cannot undo: " + record + what +
-                                                 GlyphsUtf8(found.detail) +
+                                                 AsTyped(found.detail) +
                                                  "); nothing was renamed back");
 }
 

@@ -61,7 +61,7 @@ struct UndoResult {
 // Takes back `record`'s renames in the current directory, latest first: on
 // standard output "NEW -> OLD" for each entry renamed back, on standard
 // error "tarvine: not renamed back: NEW -> OLD: REASON" for each left as it
-// is, then "N of M entries renamed back", M counting the entries the run
+// is, then "N of M entries renamed back.", M counting the entries the run
 // had renamed. A dry run renames nothing and lists each entry on standard
 // output, a refusal as "NEW -> OLD  not renamed back: REASON". A stop
 // signal is looked for before each rename; once one has come nothing more

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "command/as_typed.h"
 
 namespace tarvine {
 namespace {
@@ -32,7 +32,7 @@ struct DirectoryCloser {
   void operator()(DIR* directory) const { closedir(directory); }
 };
 
-std::string Shown(const std::string& path) { return GlyphsUtf8(path); }
+std::string Shown(const std::string& path) { return AsTyped(path); }
 
 std::string Failure(const char* what, const std::string& path, int error) {
   return std::string(what) + " " + Shown(path) + ": " + std::strerror(error);
@@ -76,7 +76,7 @@ bool IsPrivate(const struct stat& status) {
 }
 
 std::string WrittenByOthers(const std::string& path) {
-  return GlyphsUtf8(path) + " may be written by others";
+  return AsTyped(path) + " may be written by others";
 }
 
 // Why the folder, once it exists, is not to be used; nothing where it is

@@ -210,13 +210,13 @@ TEST_F(UndoStoreTest, SaysWhyWhenTheFolderCannotBeMadeOrRead) {
 }
 
 // The reason reaches the terminal: a path's control bytes must not.
-TEST_F(UndoStoreTest, AReasonShowsThePathAsGlyphs) {
+TEST_F(UndoStoreTest, AReasonShowsThePathWithItsControlBytesEscaped) {
   MakeFile("x\x1b[2J");
   const UndoStore store((fs::current_path() / "x\x1b[2J" / "tarvine").string());
   const std::optional<std::string> reason = Keep(store, RecordOf(kHere, "A"));
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ(std::string::npos, reason->find('\x1b')) << *reason;
-  EXPECT_NE(std::string::npos, reason->find("x←[2J/tarvine")) << *reason;
+  EXPECT_NE(std::string::npos, reason->find("x\\x1b[2J/tarvine")) << *reason;
 }
 
 // On a card, the device and the inode numbers change at each mount: the

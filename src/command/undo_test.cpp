@@ -64,22 +64,22 @@ TEST_F(UndoTest, TakesEachRenameBackLatestFirst) {
       {"a whole run",
        {{"A.TXT", "XA.TXT"}, {"B.TXT", "XB.TXT"}},
        {"A.TXT", "B.TXT"},
-       "XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back\n",
+       "XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back.\n",
        {"A.TXT", "B.TXT"}},
       {"a chain: the second took the first's old name",
        {{"AB.TXT", "AAB.TXT"}, {"B.TXT", "AB.TXT"}},
        {"AB.TXT", "B.TXT"},
-       "AB.TXT -> B.TXT\nAAB.TXT -> AB.TXT\n2 of 2 entries renamed back\n",
+       "AB.TXT -> B.TXT\nAAB.TXT -> AB.TXT\n2 of 2 entries renamed back.\n",
        {"AB.TXT", "B.TXT"}},
       {"a run stopped after the first of three",
        {{"A.TXT", "XA.TXT"}, {"B.TXT", "XB.TXT"}, {"C.TXT", "XC.TXT"}},
        {"A.TXT"},
-       "XA.TXT -> A.TXT\n1 of 1 entry renamed back\n",
+       "XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n",
        {"A.TXT", "B.TXT", "C.TXT"}},
       {"a mixed-case name",
        {{"Mixed.Txt", "XMixed.Txt"}},
        {"Mixed.Txt"},
-       "XMixed.Txt -> Mixed.Txt\n1 of 1 entry renamed back\n",
+       "XMixed.Txt -> Mixed.Txt\n1 of 1 entry renamed back.\n",
        {"Mixed.Txt"}},
   };
   for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(UndoTest, LeavesAnEntryWhoseNamesNoLongerFitAndSaysWhy) {
     Run("B.TXT", "XB.TXT");
     c.after_the_run();
     const UndoResult result = TakeBack(record);
-    EXPECT_EQ("XB.TXT -> B.TXT\n1 of 2 entries renamed back\n", result.out) << "case " << c.name;
+    EXPECT_EQ("XB.TXT -> B.TXT\n1 of 2 entries renamed back.\n", result.out) << "case " << c.name;
     EXPECT_EQ(c.err, result.err) << "case " << c.name;
     EXPECT_EQ(1, result.exit_code) << "case " << c.name;
     Names expected = c.after;
@@ -149,7 +149,7 @@ TEST_F(UndoTest, AnEntryUnderBothNamesIsPassedOverAsNeverRenamed) {
   Run("A.TXT", "XA.TXT");
   fs::create_hard_link("B.TXT", "XB.TXT");
   const UndoResult result = TakeBack(record);
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", result.out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", result.out);
   EXPECT_EQ("", result.err);
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ((Names{"A.TXT", "B.TXT", "XB.TXT"}), Listing());
@@ -161,7 +161,7 @@ TEST_F(UndoTest, AFileEditedInPlaceGoesBack) {
   const UndoRecord record = Plan({{"A.TXT", "XA.TXT"}});
   Run("A.TXT", "XA.TXT");
   std::ofstream("XA.TXT", std::ios::app) << " edited";
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", TakeBack(record).out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", TakeBack(record).out);
   EXPECT_EQ("a edited", Content("A.TXT"));
 }
 
@@ -179,7 +179,7 @@ TEST_F(UndoTest, AFileSavedOverTheNewNameAsItGoesBackStaysWhereItWasSaved) {
     return found;
   };
   const UndoResult result = TakeBackRun(record, services, false);
-  EXPECT_EQ("0 of 1 entry renamed back\n", result.out);
+  EXPECT_EQ("0 of 1 entry renamed back.\n", result.out);
   EXPECT_EQ("tarvine: not renamed back: XA.TXT -> A.TXT: XA.TXT is no longer the renamed file\n",
             result.err);
   EXPECT_EQ(1, result.exit_code);
@@ -216,7 +216,7 @@ TEST_F(UndoTest, ACaseTwinOfTheOldNameIsNoObstacle) {
   const UndoRecord record = Plan({{"A.TXT", "XA.TXT"}});
   Run("A.TXT", "XA.TXT");
   const UndoResult result = TakeBack(record);
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", result.out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", result.out);
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ("a", Content("A.TXT"));
   EXPECT_EQ("twin", Content("a.txt"));
@@ -234,7 +234,7 @@ TEST_F(UndoTest, TheRecordLeftHoldsOnlyWhatMayStillGoBack) {
   MakeFile("B.TXT", "new");            // its old name taken again
   SaveOver("XC.TXT", "theirs");         // no longer the run's file
   const UndoResult result = TakeBack(record);
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 3 entries renamed back\n", result.out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 3 entries renamed back.\n", result.out);
   EXPECT_EQ(
       "tarvine: not renamed back: XC.TXT -> C.TXT: XC.TXT is no longer the renamed file\n"
       "tarvine: not renamed back: XB.TXT -> B.TXT: B.TXT is taken\n",
@@ -257,7 +257,7 @@ TEST_F(UndoTest, WhereInodesAreMadeUpAFileChangedSinceTheRunStays) {
   Run("B.TXT", "XB.TXT");
   std::ofstream("XB.TXT", std::ios::app) << " edited";
   const UndoResult result = TakeBack(record);
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 2 entries renamed back\n", result.out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 2 entries renamed back.\n", result.out);
   EXPECT_EQ(
       "tarvine: not renamed back: XB.TXT -> B.TXT: XB.TXT is no longer the renamed file, or "
       "changed since the run\n",
@@ -307,7 +307,7 @@ TEST(UndoFakeTest, AsksOnlyForTheEntriesTheRunMayHaveRenamedLatestFirst) {
   EXPECT_EQ((std::vector<std::string>{"XD.TXT D.TXT", "XC.TXT C.TXT", "XA.TXT A.TXT"}),
             renames.log_);
   EXPECT_EQ(std::find(looked_up.begin(), looked_up.end(), "XB.TXT"), looked_up.end());
-  EXPECT_EQ("XD.TXT -> D.TXT\nXA.TXT -> A.TXT\n2 of 3 entries renamed back\n", result.out);
+  EXPECT_EQ("XD.TXT -> D.TXT\nXA.TXT -> A.TXT\n2 of 3 entries renamed back.\n", result.out);
   EXPECT_EQ("tarvine: not renamed back: XC.TXT -> C.TXT: read-only file system\n", result.err);
 }
 
@@ -349,10 +349,10 @@ TEST_F(TakeBackLatestRunTest, TakesBackOneRunAtATimeNewestFirst) {
   Keep(Plan({{"B.TXT", "XB.TXT"}}));
 
   const UndoResult second = Undo();
-  EXPECT_EQ("YXA.TXT -> XA.TXT\n1 of 1 entry renamed back\n", second.out);
+  EXPECT_EQ("YXA.TXT -> XA.TXT\n1 of 1 entry renamed back.\n", second.out);
   EXPECT_EQ(0, second.exit_code);
   const UndoResult first = Undo();
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", first.out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", first.out);
   const UndoResult none = Undo();
   EXPECT_EQ("", none.out);
   EXPECT_EQ("tarvine: nothing to undo here\n", none.err);
@@ -368,7 +368,7 @@ TEST_F(TakeBackLatestRunTest, ADryRunMarksNothing) {
   EXPECT_EQ(expected, Undo(true).out);
   EXPECT_EQ(expected, Undo(true).out);
   EXPECT_EQ(Names{"XA.TXT"}, Listing());
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", Undo().out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", Undo().out);
 }
 
 // Stopped between two renames, the run is still not undone, and the next
@@ -385,7 +385,7 @@ TEST_F(TakeBackLatestRunTest, AStopSignalEndsItBetweenRenamesAndTheNextCallGoesO
   EXPECT_EQ((Names{"C.TXT", "XA.TXT", "XB.TXT"}), Listing());
 
   const UndoResult rest = Undo();
-  EXPECT_EQ("XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back\n", rest.out);
+  EXPECT_EQ("XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back.\n", rest.out);
   EXPECT_EQ(0, rest.signal);
   EXPECT_EQ((Names{"A.TXT", "B.TXT", "C.TXT"}), Listing());
   EXPECT_EQ(3, Undo().exit_code);
@@ -425,13 +425,13 @@ TEST_F(TakeBackLatestRunTest, AnUndoLeftUnfinishedIsFinishedByTheNext) {
   RealRun({{"A.TXT", "XA.TXT"}, {"B.TXT", "XB.TXT"}});
   MakeFile("A.TXT", "in the way");
   const UndoResult first = Undo();
-  EXPECT_EQ("XB.TXT -> B.TXT\n1 of 2 entries renamed back\n", first.out);
+  EXPECT_EQ("XB.TXT -> B.TXT\n1 of 2 entries renamed back.\n", first.out);
   EXPECT_EQ("tarvine: not renamed back: XA.TXT -> A.TXT: A.TXT is taken\n", first.err);
   EXPECT_EQ(1, first.exit_code);
 
   fs::rename("A.TXT", "../IN-THE-WAY");
   const UndoResult second = Undo();
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", second.out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", second.out);
   EXPECT_TRUE(second.err.starts_with("tarvine: 1 rename of the run of ")) << second.err;
   EXPECT_TRUE(second.err.ends_with(" is still to undo\n")) << second.err;
   EXPECT_EQ(0, second.exit_code);
@@ -452,7 +452,7 @@ TEST_F(TakeBackLatestRunTest, ARunThatRenamedNothingIsPassedOverInSilence) {
   refused.entries[0].outcome = Outcome::kRefused;
   Keep(refused);
   const UndoResult result = Undo();
-  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", result.out);
+  EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", result.out);
   EXPECT_EQ("", result.err);
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(3, Undo().exit_code);

@@ -57,10 +57,11 @@ RunResult RunToEnd(Program& p) {
 }  // namespace
 
 RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform,
-                     const RunInspector& inspect) {
+                     const RunInspector& inspect, bool help_asked) {
   // The name table alone is some 40 KiB, so the run's state lives on the
   // heap rather than in the caller's stack frame.
   const auto program = std::make_unique<Program>(platform, arguments);
+  program->HelpAsked = help_asked;
   RunResult result;
   try {
     result = RunToEnd(*program);

@@ -21,9 +21,10 @@ using RunInspector = std::function<void(Program&, const RunResult&)>;
 // Runs the program once from fresh state on `platform`, with `arguments` as
 // its command line, and tells how the run ended. The platform's EndRun has
 // been called by the time it returns, or an exception other than the
-// run's own end leaves it.
+// run's own end leaves it. With `help_asked` (and no words) the help screen
+// says nothing is missing.
 RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform,
-                     const RunInspector& inspect = {});
+                     const RunInspector& inspect = {}, bool help_asked = false);
 
 }  // namespace tarvine
 

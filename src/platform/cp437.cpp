@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/cp437.h"
 
-#include <algorithm>
 #include <array>
 
 namespace tarvine {
@@ -51,16 +50,6 @@ void AppendGlyphUtf8(std::uint8_t code, std::string& out) {
     out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (glyph & 0x3F));
   }
-}
-
-std::string GlyphsUtf8(std::string_view text) {
-  // Printable ASCII is its own glyph, and every 8.3 name is made of it:
-  // the lists of thousands of names take it whole.
-  const auto printable = [](char c) { return c >= ' ' && c <= '~'; };
-  if (std::all_of(text.begin(), text.end(), printable)) return std::string(text);
-  std::string out;
-  for (const char c : text) AppendGlyphUtf8(static_cast<std::uint8_t>(c), out);
-  return out;
 }
 
 }  // namespace tarvine

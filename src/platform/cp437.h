@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace tarvine {
 
@@ -15,10 +14,6 @@ char32_t Cp437Glyph(std::uint8_t code);
 
 // Appends the glyph of `code` to `out` as UTF-8.
 void AppendGlyphUtf8(std::uint8_t code, std::string& out);
-
-// `text` as the screen shows it, each byte as its glyph in UTF-8: printable
-// ASCII as it is, and never a control byte.
-std::string GlyphsUtf8(std::string_view text);
 
 }  // namespace tarvine
 

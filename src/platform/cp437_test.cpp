@@ -24,7 +24,11 @@ TEST(Cp437Test, TextBecomesTheGlyphsTheScreenShows) {
       {"caf\x82", "caf\u00E9"},
       {"\xDB\xFF", "\u2588\u00A0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.glyphs, GlyphsUtf8(c.text)) << "case " << c.glyphs;
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const char byte : c.text) AppendGlyphUtf8(static_cast<std::uint8_t>(byte), shown);
+    EXPECT_EQ(c.glyphs, shown) << "case " << c.glyphs;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "platform/rename_record.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/errno_to_dos.h"
 
 namespace tarvine {
 namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return upper(x) == upper(y);
+         });
+}
 
 std::string SystemReason(int error) {
   switch (error) {
@@ -47,6 +56,8 @@ std::string RefusalReason(const RenameRecord& record) {
     case Refusal::kInvalidName:
       return "not a valid 8.3 name";
     case Refusal::kTaken:
+      // A NEW run can give an entry its own number again.
+      if (EqualIgnoringCase(record.old_name, record.new_name)) return "already has that name";
       return "taken by " + std::string(record.holder.view());
     case Refusal::kCreatedMeanwhile:
       return "created by another program meanwhile";

@@ -31,5 +31,28 @@ TEST(RenameRecordTest, ASystemRefusalGivesTheDosCodeAndAReasonInPlainWords) {
   }
 }
 
+// A new name taken by the entry itself, as NEW can give an entry its own
+// number again, is told as such rather than as taken by itself.
+TEST(RenameRecordTest, ANameTheEntryHasAlreadyIsToldAsSuch) {
+  struct Case {
+    const char* old_name;
+    const char* new_name;
+    const char* holder;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"X0000000.TXT", "X0000000.TXT", "X0000000.TXT", "already has that name"},
+      {"x0000000.txt", "X0000000.TXT", "x0000000.txt", "already has that name"},
+      {"B.TXT", "XB.TXT", "XB.TXT", "taken by XB.TXT"},
+      {"B.TXT", "XB.TXT", "xb.txt", "taken by xb.txt"},
+  };
+  for (const Case& c : cases) {
+    RenameRecord record{.old_name = c.old_name, .new_name = c.new_name};
+    record.Refuse(Refusal::kTaken);
+    record.holder = c.holder;
+    EXPECT_EQ(c.reason, RefusalReason(record)) << "case " << c.old_name << " -> " << c.new_name;
+  }
+}
+
 }  // namespace
 }  // namespace tarvine

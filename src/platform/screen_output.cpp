@@ -143,7 +143,9 @@ bool TerminalOutput::SendLastScreen() {
 }
 
 void TerminalOutput::Finish() {
-  if (PendingStopSignal() == 0 && ShowLastScreen()) return set_shown_live(!too_small_);
+  if (PendingStopSignal() == 0 && ShowLastScreen()) {
+    return set_shown_live(!too_small_, TerminalRenderer::ScreenEndRow(console_));
+  }
   // A stop signal ends the run. Output the terminal holds would keep the
   // last screen and the restore from arriving; a write that blocks still
   // gives way after a moment.
@@ -153,7 +155,7 @@ void TerminalOutput::Finish() {
   // perhaps over the screen: a run a signal ends is drawn whole.
   renderer_.Invalidate();
   SendLastScreen();
-  set_shown_live(!too_small_);
+  set_shown_live(!too_small_, TerminalRenderer::ScreenEndRow(console_));
 }
 
 bool TerminalOutput::ShowLastScreen() {

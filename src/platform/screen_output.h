@@ -20,6 +20,8 @@ struct OutputStatus {
   // The final screen was drawn on the terminal, rather than written as text:
   // a line below it may scroll its first row away.
   bool shown_live = false;
+  // For a screen shown live, the row below which the shell's prompt lands.
+  int screen_end_row = 0;
 };
 
 class ScreenOutput {
@@ -43,7 +45,10 @@ class ScreenOutput {
   // Called before the last write: a run that a signal ends gives its last
   // screen a moment only, in case the output is held.
   void PrepareLastWrite();
-  void set_shown_live(bool live) { status_.shown_live = live; }
+  void set_shown_live(bool live, int screen_end_row) {
+    status_.shown_live = live;
+    status_.screen_end_row = live ? screen_end_row : 0;
+  }
   int fd() const { return fd_; }
 
  private:

@@ -170,21 +170,35 @@ TEST_F(SystemRenamesTest, ARefusedClaimOrRenameLeavesTheEntryAndOnlyTheirFiles) 
     int error;
     std::set<std::string> listing;
   } cases[] = {
-      {"the claim refused", {.create_new_file = [](const char*) { return Fail(EACCES); }},
-       Refusal::kSystem, EACCES, {"OLD"}},
-      {"no file can be created", {.create_new_file = [](const char*) { return Fail(ENOSYS); }},
-       Refusal::kNoSafeRename, ENOSYS, {"OLD"}},
-      {"the rename fails", {.rename = [](const char*, const char*) { return Fail(EXDEV); }},
-       Refusal::kSystem, EXDEV, {"OLD"}},
-      {"no rename at all", {.rename = [](const char*, const char*) { return Fail(ENOTSUP); }},
-       Refusal::kNoSafeRename, ENOTSUP, {"OLD"}},
+      {"the claim refused",
+       {.create_new_file = [](const char*) { return Fail(EACCES); }},
+       Refusal::kSystem,
+       EACCES,
+       {"OLD"}},
+      {"no file can be created",
+       {.create_new_file = [](const char*) { return Fail(ENOSYS); }},
+       Refusal::kNoSafeRename,
+       ENOSYS,
+       {"OLD"}},
+      {"the rename fails",
+       {.rename = [](const char*, const char*) { return Fail(EXDEV); }},
+       Refusal::kSystem,
+       EXDEV,
+       {"OLD"}},
+      {"no rename at all",
+       {.rename = [](const char*, const char*) { return Fail(ENOTSUP); }},
+       Refusal::kNoSafeRename,
+       ENOTSUP,
+       {"OLD"}},
       {"the rename fails as the claim is taken over",
        {.rename =
             [](const char*, const char*) {
               Save("NEW", "theirs");
               return Fail(EIO);
             }},
-       Refusal::kSystem, EIO, {"NEW", "OLD"}},
+       Refusal::kSystem,
+       EIO,
+       {"NEW", "OLD"}},
   };
   for (const auto& c : cases) {
     for (const std::string& name : Listing()) fs::remove_all(name);

@@ -68,9 +68,13 @@ std::string TerminalRenderer::Render(const Console& console) {
 
 void TerminalRenderer::Invalidate() { *this = TerminalRenderer(terminal_rows_); }
 
+int TerminalRenderer::ScreenEndRow(const Console& console) {
+  return std::max(console.cursor_row(), LastUsedRow(console));
+}
+
 Text<24> TerminalRenderer::Restore(const Console& console) {
   Text<24> bytes = "\x1b[0m\x1b[?25h\x1b[";
-  bytes.Append(IntegerToText(std::max(console.cursor_row(), LastUsedRow(console))));
+  bytes.Append(IntegerToText(ScreenEndRow(console)));
   bytes.Append(";1H\r\n");
   // The colours, the cursor's place and whether it shows are the user's now.
   Invalidate();

@@ -47,6 +47,8 @@ class TerminalRenderer {
   // inside the screen. What is drawn after is drawn whole. Nothing is
   // allocated, so the bytes can be sent while a failed allocation unwinds.
   Text<24> Restore(const Console& console);
+  // The row Restore leaves the cursor on before its line feed.
+  static int ScreenEndRow(const Console& console);
 
   // Default colours, cursor shown, and the terminal cleared, for plain text
   // to follow.

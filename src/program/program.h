@@ -46,6 +46,9 @@ struct Program {
   std::int16_t FileCount = 0;
   std::int16_t NameIndex = 0;
   std::int16_t RefusedCount = 0;
+
+  // The help screen was asked for (--help), so nothing is missing.
+  bool HelpAsked = false;
 };
 
 }  // namespace tarvine

@@ -66,7 +66,12 @@ void ShowOptionsAndExit(Program& p, FaultyField fault, int options_row, int bann
   }
 
   if (p.RenameMode == Mode::kNone || p.command_tail.ParamCount() < 3) {
-    WriteCentredLine(p, options_row + 1, Blinking(kLightRed), "command line parameter(s) missing");
+    // The row stays, so that the screen --help shows is the one a run
+    // without words shows.
+    if (!p.HelpAsked) {
+      WriteCentredLine(p, options_row + 1, Blinking(kLightRed),
+                       "command line parameter(s) missing");
+    }
     ++banner_row;
   }
   if (extra_gap) ++banner_row;
