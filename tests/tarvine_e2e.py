@@ -6,10 +6,13 @@ whose screen, colours, cursor and exit status are read back."""
 import atexit
 import hashlib
 import os
+import platform
 import pwd
 import re
+import resource
 import select
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -58,6 +61,9 @@ NO_PARAMETERS_SCREEN = HELP_PAGE + [
     " " * 30 + "Options used: None",
     " " * 23 + "command line parameter(s) missing",
 ] + BANNER
+
+# What --help shows: the same screen, with nothing said to be missing.
+HELP_ASKED_SCREEN = HELP_PAGE + [" " * 30 + "Options used: None", ""] + BANNER
 
 
 # ANSI colour indexes as the terminal reports them.
@@ -166,14 +172,54 @@ def process_state(pid):
         return None
 
 
+# write(2) by the number /proc/PID/syscall shows it under, on the machines
+# whose numbers are known here.
+_WRITE_SYSCALL = {"x86_64": 1, "aarch64": 64, "riscv64": 64, "loongarch64": 64}
+
+
+def write_syscall_number(test):
+    """The number of write(2) on this machine; skips `test` where unknown."""
+    number = _WRITE_SYSCALL.get(platform.machine())
+    if number is None:
+        skip_or_fail(test, f"the number of write(2) on {platform.machine()} is not known here")
+    return number
+
+
+def blocked_in_write(pid, fd, number):
+    """Whether `pid` sleeps in a write(2) to `fd` (`number` is the call's,
+    from write_syscall_number): /proc/PID/syscall shows the call and its
+    arguments only while the process is blocked in it."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except (FileNotFoundError, ProcessLookupError):
+        return False
+    return (len(fields) > 1 and fields[0] == str(number) and int(fields[1], 16) == fd
+            and process_state(pid) == "S")
+
+
+def as_a_foreground_command():
+    """Sets up a program's process as a shell would for a command in the
+    foreground (a preexec_fn): the tests may run in the background, where
+    SIGINT and SIGQUIT are ignored, and a program keeps a signal ignored.
+    SIGQUIT would leave a core file among the files being counted."""
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        signal.signal(number, signal.SIG_DFL)
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
 class RenameHold:
     """Holds a run at chosen renames, counted from 1, through the preloaded
     shim: `environment()` goes into the program's environment. Each held
     rename waits, not yet made, until `release()`, or until a signal comes
     (unless `through_signals`, when the shim tells of the signal and goes on
-    waiting)."""
+    waiting). `calls` are renameat2 calls. Where the file system lacks
+    RENAME_NOREPLACE, `plain_renames` are rename(2) calls, and `looks` are
+    claims of a new name (made with O_EXCL or mkdir) whose every look by
+    name is held; both are counted on their own, for names of the current
+    directory only."""
 
-    def __init__(self, calls, through_signals=False):
+    def __init__(self, calls, through_signals=False, plain_renames=(), looks=()):
         self.directory = tempfile.mkdtemp(prefix="tarvine-hold-")
         paths = [os.path.join(self.directory, name) for name in ("held", "release")]
         for path in paths:
@@ -185,6 +231,10 @@ class RenameHold:
         self.pending = b""
         self.variables = {"LD_PRELOAD": HOLD_SHIM, "HOLD_RENAME_FIFOS": self.directory,
                           "HOLD_RENAME_AT": ",".join(str(call) for call in calls)}
+        for variable, held in (("HOLD_PLAIN_RENAME_AT", plain_renames),
+                               ("HOLD_LOOK_AT", looks)):
+            if held:
+                self.variables[variable] = ",".join(str(call) for call in held)
         if through_signals:
             self.variables["HOLD_RENAME_THROUGH_SIGNALS"] = "1"
 
@@ -192,10 +242,18 @@ class RenameHold:
         return dict(self.variables)
 
     def message(self, timeout=60):
+        said = self.poll(timeout)
+        if said is None:
+            raise AssertionError("the shim said nothing in time")
+        return said
+
+    def poll(self, timeout):
+        """The shim's next message, or None if it says nothing within
+        `timeout` seconds."""
         while b"\n" not in self.pending:
             ready, _, _ = select.select([self.held], [], [], timeout)
             if not ready:
-                raise AssertionError("the shim said nothing in time")
+                return None
             self.pending += os.read(self.held, 256)
         line, self.pending = self.pending.split(b"\n", 1)
         return line.decode()
@@ -205,11 +263,20 @@ class RenameHold:
         are made."""
         self.expect(f"held {call}")
 
-    def expect(self, message):
+    def expect(self, message, process=None):
         """Waits for the shim's next message, which must be `message`:
         "signal" once a signal has come to a held rename, "going on" once it
-        is made."""
-        said = self.message()
+        is made. Given the run's `process`, fails as soon as it has ended
+        without a word, as a run that never makes the held call does."""
+        deadline = time.monotonic() + 60
+        said = None
+        while said is None:
+            said = self.poll(0.05 if process else 60)
+            if said is None and process is not None and process.poll() is not None:
+                raise AssertionError(f"the run ended with {process.returncode} before the "
+                                     f"shim said {message!r}")
+            if said is None and time.monotonic() > deadline:
+                raise AssertionError("the shim said nothing in time")
         if said != message:
             raise AssertionError(f"the shim said {said!r}, not {message!r}")
 
@@ -296,10 +363,23 @@ class DirectoryTestCase(unittest.TestCase):
         for name, identity in before.items():
             fate = name if name in cautioned and name in real_refused else predicted.get(name, name)
             self.assertEqual(fate, name_after[identity], f"{context}: {name}")
+        # A reason that holds for the whole directory is one line for the run,
+        # "N entries: REASON", in place of a line for each.
+        grouped, grouped_keys = {}, set()
+        for line in real.stderr.split("\n"):
+            match = _GROUPED_REFUSAL.fullmatch(line)
+            if match:
+                grouped[match[2]] = int(match[1])
+                grouped_keys.add(line[len(_REFUSAL):])
         refused = [f"{_REFUSAL}{old} -> {new}: {note[len('not renamed: '):]}"
-                   for old, new, note in entries if note and note.startswith("not renamed: ")]
+                   for old, new, note in entries if note and note.startswith("not renamed: ")
+                   and note[len("not renamed: "):] not in grouped]
+        for reason, count in grouped.items():
+            self.assertEqual(count, sum(note == "not renamed: " + reason for _, _, note in entries),
+                             f"{context}: {reason}")
         self.assertEqual(refused, [line for old, line in real_refused.items()
-                                   if old not in cautioned], context)
+                                   if old not in cautioned and old not in grouped_keys],
+                         context)
         if stopped:
             self.assertTrue(any(note and note.startswith("too long: ")
                                 for _, _, note in entries), context)
@@ -313,11 +393,12 @@ class DirectoryTestCase(unittest.TestCase):
             self.assertEqual(real.returncode, dry.returncode, context)
         self.assertEqual(real_screen, dry_screen, context)
 
-    def hold_renames(self, *calls, through_signals=False):
-        """A hold at the renames `calls`, let go when the test ends."""
+    def hold_renames(self, *calls, through_signals=False, plain_renames=(), looks=()):
+        """A hold at the renames `calls` (and the other calls RenameHold
+        takes), let go when the test ends."""
         if not HOLD_SHIM:
             skip_or_fail(self, "TARVINE_HOLD_RENAME is not set")
-        hold = RenameHold(calls, through_signals)
+        hold = RenameHold(calls, through_signals, plain_renames, looks)
         self.addCleanup(hold.close)
         return hold
 
@@ -333,16 +414,23 @@ class DirectoryTestCase(unittest.TestCase):
                               capture_output=True, text=True, env=plain_environment(),
                               timeout=120)
 
-    def mount_without_rename_noreplace(self):
-        """A fresh directory seen through bindfs, which lacks the flag; the
-        source and the mount."""
+    def mount_without_rename_noreplace(self, *options):
+        """A fresh directory seen through bindfs, which lacks the flag, with
+        bindfs's `options`; the source and the mount."""
         if not os.access("/dev/fuse", os.R_OK | os.W_OK):
             self.skipTest("needs /dev/fuse")
         require_tools(self, "bindfs")
         source, mount = self.new_directory(), self.new_directory()
-        subprocess.run(["bindfs", source, mount], check=True, timeout=30)
+        subprocess.run(["bindfs", *options, source, mount], check=True, timeout=30)
         unmount = shutil.which("fusermount3") or "fusermount"
-        self.addCleanup(subprocess.run, [unmount, "-u", mount], capture_output=True)
+
+        def unmount_it():
+            # Lazily where a program of a failed test still has it open, so
+            # that bindfs ends once that program has.
+            if subprocess.run([unmount, "-u", mount], capture_output=True).returncode != 0:
+                subprocess.run([unmount, "-u", "-z", mount], capture_output=True)
+
+        self.addCleanup(unmount_it)
         return source, mount
 
     def listing(self, directory=None):
@@ -384,6 +472,7 @@ class DirectoryTestCase(unittest.TestCase):
 
 
 _REFUSAL = "tarvine: not renamed: "
+_GROUPED_REFUSAL = re.compile(r"tarvine: not renamed: (\d+) entries: (.+)")
 _DRY_RUN_CLOSING = re.compile(
     r"(\d+) of (\d+) entr(?:y|ies) would be renamed"
     r"(?: \((\d+) may be refused(?:: the file system is full)?\))?"
