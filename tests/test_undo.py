@@ -39,8 +39,8 @@ class UndoTest(DirectoryTestCase):
 
         cases = [  # standard output, exit code, entries after
             ("N0000003.TXT -> XB.TXT\nN0000002.TXT -> XA.TXT\nN0000001.DOC -> C.DOC\n"
-             "3 of 3 entries renamed back\n", 0, ["C.DOC", "XA.TXT", "XB.TXT"]),
-            ("XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back\n", 0,
+             "3 of 3 entries renamed back.\n", 0, ["C.DOC", "XA.TXT", "XB.TXT"]),
+            ("XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back.\n", 0,
              ["A.TXT", "B.TXT", "C.DOC"]),
             ("", 3, ["A.TXT", "B.TXT", "C.DOC"]),
         ]
@@ -69,7 +69,7 @@ class UndoTest(DirectoryTestCase):
         result = self.run_here("--undo")
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual(8, len(result.stdout.splitlines()))
-        self.assertTrue(result.stdout.endswith("7 of 7 entries renamed back\n"))
+        self.assertTrue(result.stdout.endswith("7 of 7 entries renamed back.\n"))
         self.assertEqual(original, inodes(self.directory))
 
     def test_an_entry_saved_over_or_an_old_name_taken_meanwhile_is_left_alone(self):
@@ -85,7 +85,7 @@ class UndoTest(DirectoryTestCase):
         result = self.run_here("--undo")
         self.assertEqual(1, result.returncode)
         # D.TXT, never renamed, is passed over without a word.
-        self.assertEqual("XXD.TXT -> XD.TXT\nXC.TXT -> C.TXT\n2 of 4 entries renamed back\n",
+        self.assertEqual("XXD.TXT -> XD.TXT\nXC.TXT -> C.TXT\n2 of 4 entries renamed back.\n",
                          result.stdout)
         self.assertEqual("tarvine: not renamed back: XB.TXT -> B.TXT: B.TXT is taken\n"
                          "tarvine: not renamed back: XA.TXT -> A.TXT: XA.TXT is no longer the "
@@ -99,7 +99,7 @@ class UndoTest(DirectoryTestCase):
         os.unlink(os.path.join(self.directory, "B.TXT"))
         rest = self.run_here("--undo")
         self.assertEqual(0, rest.returncode, rest.stderr)
-        self.assertEqual("XB.TXT -> B.TXT\n1 of 1 entry renamed back\n", rest.stdout)
+        self.assertEqual("XB.TXT -> B.TXT\n1 of 1 entry renamed back.\n", rest.stdout)
         self.assertRegex(rest.stderr, r"^tarvine: 1 rename of the run of [0-9-]+ [0-9:]+ is still "
                                       r"to undo\n$")
         self.assertEqual(3, self.run_here("--undo").returncode)
