@@ -68,6 +68,8 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
   const RenameRecord denied_c = Refused("C.TXT", "XC.TXT", Refusal::kSystem, EACCES);
   const RenameRecord denied_d = Refused("D.TXT", "XD.TXT", Refusal::kSystem, EACCES);
   const RenameRecord taken = Refused("E.TXT", "XE.TXT", Refusal::kTaken, 0, "XE.TXT");
+  const RenameRecord unsafe_f = Refused("F.TXT", "XF.TXT", Refusal::kNoSafeRename, ENOSYS);
+  const RenameRecord unsafe_g = Refused("G.TXT", "XG.TXT", Refusal::kNoSafeRename, ENOSYS);
   struct Case {
     std::string name;
     std::vector<RenameRecord> renames;
@@ -99,6 +101,12 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
        {read_only_a},
        {EROFS},
        "tarvine: not renamed: A.TXT -> XA.TXT: read-only file system\n"},
+      {"what the file system lacks holds for all of it",
+       {unsafe_f, taken, unsafe_g},
+       {EROFS},
+       "tarvine: not renamed: 2 entries: the file system cannot rename without replacing, nor "
+       "claim the new name first: Function not implemented\n"
+       "tarvine: not renamed: E.TXT -> XE.TXT: taken by XE.TXT\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.lines, RefusalLines(c.renames, c.directory_errors)) << "case " << c.name;
@@ -141,9 +149,11 @@ TEST(RunReportTest, TheDryRunListsEveryEntryThenCountsThem) {
   }
 }
 
-RenameRecord Cautioned(std::string old_name, std::string new_name, Caution caution) {
+RenameRecord Cautioned(std::string old_name, std::string new_name, Caution caution,
+                       int error = 0) {
   RenameRecord record = Renamed(std::move(old_name), std::move(new_name));
   record.caution = caution;
+  record.error = error;
   return record;
 }
 
@@ -163,6 +173,10 @@ TEST(RunReportTest, TheDryRunMarksWhatMayBeRefusedAndCountsIt) {
        "A -> XA  may be refused: on a FUSE file system\n"
        "B -> XB  may be refused: on a FUSE file system\n"
        "2 of 2 entries would be renamed (2 may be refused); nothing was renamed (dry run).\n"},
+      {"a fact that could not be read",
+       {Cautioned("A", "XA", Caution::kCannotTell, EIO)},
+       "A -> XA  may be refused: cannot tell: an input/output error\n"
+       "1 of 1 entry would be renamed (1 may be refused); nothing was renamed (dry run).\n"},
       {"a full file system",
        {Cautioned("A.DAT", "XA.DAT", Caution::kFull),
         Refused("B.DAT", "XB.DAT", Refusal::kTaken, 0, "XB.DAT"),
