@@ -80,6 +80,14 @@ std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameReco
     // planned, and read as not renamed.
     if (found == renamed.end()) continue;
     entry.outcome = found->second ? Outcome::kRenamed : Outcome::kRefused;
+    // Where files are told by what is kept of them, a file system may change
+    // that as it renames (fusefat stamps the file with the time): undo is to
+    // find the file as the run left it.
+    if (entry.outcome == Outcome::kRenamed && record_.rule == IdentityRule::kKeptFacts) {
+      if (const std::optional<FileIdentity> now = LookUp(entry.new_name.view()).file) {
+        entry.file = *now;
+      }
+    }
   }
   return store_->Rewrite(name_, record_);
 }

@@ -46,8 +46,9 @@ class UndoRecordKeeper {
                                   const LinuxDirectory& directory);
 
   // Writes the kept record again, in one write, with what became of each
-  // entry as `made` (every rename asked for) tells. Nothing, or why not;
-  // nothing to do where no record was kept.
+  // entry as `made` (every rename asked for) tells, and where files are told
+  // by what is kept of them, each renamed file as it is now. Nothing, or why
+  // not; nothing to do where no record was kept.
   std::optional<std::string> Finish(const std::vector<RenameRecord>& made);
 
  private:

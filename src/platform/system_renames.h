@@ -5,12 +5,17 @@
 //
 // The claim is an empty file made with O_CREAT | O_EXCL, or for a directory
 // an empty directory: both refuse a taken name by the file system's own
-// rule, case-insensitive on FAT. Just before the rename the claim is checked
-// to be still the one made, so the rename replaces nothing but it. The entry
-// is under exactly one name at every moment. What stays possible: another
-// program that renames its own file onto the claim between the check and
-// the rename loses that file, and a process killed between the claim and
-// the rename leaves the claim under the new name.
+// rule, case-insensitive on FAT. Just before the rename the claim is looked
+// at afresh from the file system, past the kernel's cache, to be still an
+// empty entry of the kind made, with the times it was made with. Its inode
+// number is no part of that: a FUSE file system makes them up, anew once
+// the kernel forgets an inode, and gives a removed file's number to the
+// next. The entry is under exactly one name at every moment. What stays
+// possible: another program that renames its own file onto the claim
+// between the check and the rename loses that file, and so does one that
+// puts an empty file of its own in the claim's place within the same tick
+// of the file system's clock (a second on FAT); a process killed between
+// the claim and the rename leaves the claim under the new name.
 #ifndef TARVINE_PLATFORM_SYSTEM_RENAMES_H_
 #define TARVINE_PLATFORM_SYSTEM_RENAMES_H_
 
@@ -32,6 +37,14 @@ int RenameNoReplace(const char* from, const char* to);
 // descriptor, or -1 with errno.
 int CreateNewFile(const char* name);
 
+// lstat(2) of `name` in the current directory as the file system has it
+// now, asked past what the kernel has cached (statx with
+// AT_STATX_FORCE_SYNC): another program may have reached the entry under a
+// name of another case, or on a FUSE file system, under the daemon's own.
+int LstatAfresh(const char* name, struct stat* status);
+// The same for the open file `fd`.
+int FstatAfresh(int fd, struct stat* status);
+
 // Every system call a rename is made of, each failing as the system call
 // does (-1 with errno). Tests replace them to fail as a file system would,
 // or to let another program act between two of them.
@@ -39,8 +52,9 @@ struct RenameSystemCalls {
   int (*rename_no_replace)(const char* from, const char* to) = RenameNoReplace;
   // Without RENAME_NOREPLACE, a rename is made of these.
   int (*lstat)(const char* name, struct stat* status) = ::lstat;
+  int (*lstat_afresh)(const char* name, struct stat* status) = LstatAfresh;
   int (*create_new_file)(const char* name) = CreateNewFile;
-  int (*fstat)(int fd, struct stat* status) = ::fstat;
+  int (*fstat_afresh)(int fd, struct stat* status) = FstatAfresh;
   int (*close)(int fd) = ::close;
   int (*mkdir)(const char* name, mode_t mode) = ::mkdir;
   int (*rename)(const char* from, const char* to) = std::rename;
