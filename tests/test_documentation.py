@@ -7,9 +7,10 @@ continuous integration runs, and its links lead to files that exist."""
 import os
 import re
 import shlex
+import subprocess
 import unittest
 
-from tarvine_e2e import DirectoryTestCase
+from tarvine_e2e import DirectoryTestCase, require_tools
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -88,6 +89,22 @@ class DocumentationTest(DirectoryTestCase):
                 with self.subTest(document=document, target=target):
                     self.assertTrue(os.path.isfile(os.path.join(SOURCE_DIR, target)))
         self.assertIn("](CONTRIBUTING.md)", readme)
+
+    def test_the_manual_page_as_shown_ends_no_sentence_in_two_full_stops(self):
+        # The closing lines the page quotes end in their own full stop; a
+        # macro that adds the sentence's after one doubles it, which shows
+        # only in the page as rendered.
+        require_tools(self, "man")
+        shown = subprocess.run(["man", "-l", os.path.join(SOURCE_DIR, "man/tarvine.1")],
+                               capture_output=True, text=True, check=True, timeout=60,
+                               env={**os.environ, "MANWIDTH": "80", "MANPAGER": "cat",
+                                    "LANG": "C.UTF-8"}).stdout
+        # Words as read: without bold overstrikes and hyphenation at line ends.
+        text = " ".join(re.sub(r"\u2010\n\s*", "", re.sub(".\b", "", shown)).split())
+        for closing_line in ("such as 2 of 3 entries renamed. ",
+                             "such as 3 of 3 entries renamed back. "):
+            self.assertIn(closing_line, text)
+        self.assertEqual([], re.findall(r"\S*\.\.(?!/)\S*", text))
 
     def test_each_example_of_the_manual_page_does_what_it_says(self):
         examples = manual_page_examples()

@@ -2,9 +2,11 @@
 """What a user installs: `cmake --install` under a prefix, the manual page
 and the bash completion, the Debian package that cpack builds from the same
 install rules (lintian-clean and hardened), and the program built alone on
-a machine without the test dependencies."""
+a machine without the test dependencies, where a build with the tests says
+what to install."""
 
 import gzip
+import itertools
 import os
 import re
 import shutil
@@ -131,13 +133,19 @@ class PackageTest(unittest.TestCase):
         require_tools(self, "bash")
         work = os.path.join(self.scratch, "work")
         os.mkdir(work)
-        for name in ("A.TXT", "AB.DOC", "a.long.name", ".hidden", "ABCDEFGHI"):
+        for name in ("A.TXT", "AB.DOC", "DATA.TXT", "b.txt", "a.long.name", ".hidden",
+                     "ABCDEFGHI"):
             open(os.path.join(work, name), "w").close()
         os.mkdir(os.path.join(work, "ADIR"))
         script = os.path.join(SOURCE_DIR, "completion/tarvine")
         cases = [  # the words so far, the last being completed; what completes
             (["A"], "A.TXT AB.DOC ADIR"),
             (["AB"], "AB.DOC"),
+            # The program matches names in any case, so the names do too.
+            (["a"], "A.TXT AB.DOC ADIR"),
+            (["da"], "DATA.TXT"),
+            (["dAtA."], "DATA.TXT"),
+            (["B"], "b.txt"),
             (["*.TXT", "X", ""], "FRONT INSERT END NEW"),
             (["*.TXT", "X", "in"], "INSERT"),
             (["--dry-run", "*.TXT", "X", "N"], "NEW"),
@@ -145,17 +153,30 @@ class PackageTest(unittest.TestCase):
             (["*.TXT", "--ver"], "--verbose --version"),
             (["*.TXT", "--u"], "--undo"),
             (["*.TXT", "X"], ""),
+            # --undo takes no mask, text or mode: no name, even one that
+            # matches, and no option but the one it takes.
+            (["--undo", ""], "--dry-run"),
+            (["--undo", "--"], "--dry-run"),
+            (["--undo", "D"], ""),
+            (["--undo", "--dry-run", ""], ""),
+            (["--dry-run", "--undo", ""], ""),
         ]
-        for words, expected in cases:
-            with self.subTest(words=words):
+        # A user's glob settings must not change which names it offers.
+        shells = {"plain": "", "glob options": "shopt -s failglob dotglob nocaseglob; "
+                                                "GLOBIGNORE='*.TXT'; "}
+        for (words, expected), (shell, settings) in itertools.product(cases, shells.items()):
+            with self.subTest(words=words, shell=shell):
+                line = " ".join(["tarvine", *words])
                 completing = " ".join(f"'{word}'" for word in ["tarvine", *words])
-                result = run("bash", "--norc", "-c",
-                             f'source "$1" && complete -p tarvine && COMP_WORDS=({completing}) '
-                             f'&& COMP_CWORD={len(words)} && {{ _tarvine; '
-                             'echo "${COMPREPLY[*]}"; }', "bash", script, cwd=work)
+                result = run("bash", "--norc", "--noprofile", "-c",
+                             f'source "$1" && complete -p tarvine && {settings}'
+                             f'COMP_WORDS=({completing}) COMP_CWORD={len(words)} '
+                             f'COMP_LINE="$2" COMP_POINT=${{#2}} && {{ _tarvine; '
+                             'echo "${COMPREPLY[*]}"; }', "bash", script, line, cwd=work)
                 registered, completed = result.stdout.split("\n")[:2]
                 self.assertEqual("complete -F _tarvine tarvine", registered)
                 self.assertEqual(sorted(expected.split()), sorted(completed.split()))
+                self.assertEqual("", result.stderr)
 
     def test_the_program_alone_builds_without_the_test_dependencies(self):
         build = os.path.join(self.scratch, "bare")
@@ -168,6 +189,17 @@ class PackageTest(unittest.TestCase):
                                        os.path.isfile(os.path.join(build, name))])
         result = run(os.path.join(build, "tarvine"), "--version")
         self.assertEqual("tarvine 1.2\n", result.stdout)
+
+    def test_a_test_build_without_googletest_says_what_to_install(self):
+        build = os.path.join(self.scratch, "no-gtest")
+        result = run("cmake", "-S", SOURCE_DIR, "-B", build, "-DTARVINE_TESTS=ON",
+                     "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", check=False)
+        self.assertNotEqual(0, result.returncode)
+        self.assertNotIn("Could NOT find GTest", result.stdout + result.stderr)
+        message = " ".join(result.stderr.split())
+        self.assertIn("install the package libgtest-dev", message)
+        self.assertIn("run tools/run-tests", message)
+        self.assertTrue(os.access(os.path.join(SOURCE_DIR, "tools/run-tests"), os.X_OK))
 
 
 if __name__ == "__main__":
