@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/as_typed.h"
+#include "base/as_typed.h"
 #include "program/name_table.h"
 #include "rename/passes.h"
 #include "rename/plan.h"

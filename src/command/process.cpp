@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "command/as_typed.h"
+#include "base/as_typed.h"
 #include "command/directory_refusals.h"
 #include "command/end_reason.h"
-#include "command/file_identity.h"
-#include "command/keep_undo_record.h"
 #include "command/options.h"
 #include "command/run_report.h"
 #include "command/screen_terminal.h"
 #include "command/standard_output.h"
-#include "command/undo.h"
 #include "command/usage.h"
 #include "core/driver.h"
 #include "platform/linux_platform.h"
+#include "undo/file_identity.h"
+#include "undo/keep_undo_record.h"
+#include "undo/undo.h"
 
 namespace tarvine {
 namespace {
