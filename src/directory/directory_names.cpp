@@ -2,6 +2,7 @@
 #include "directory/directory_names.h"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <limits>
 
@@ -56,14 +57,9 @@ std::uint16_t DirectoryNames::LowerAt(std::size_t slot) const {
 }
 
 void DirectoryNames::Reserve(std::size_t names) {
-  if (folded_.empty()) {
-    room_ = std::max(room_, names);
-    listed_.reserve(room_);
-    return;
-  }
-  if (const std::size_t capacity = CapacityFor(names); capacity > folded_.size()) {
-    GrowTo(capacity);
-  }
+  assert(folded_.empty());
+  room_ = std::max(room_, names);
+  listed_.reserve(room_);
 }
 
 void DirectoryNames::IndexListedNames() {

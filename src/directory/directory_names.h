@@ -31,8 +31,8 @@ class DirectoryNames {
  public:
   void Clear();
   // Makes room for `names` names or slots left behind by removed ones, so
-  // that the index does not grow until it holds more. Until the table is
-  // built, the room is only kept, and touches no memory.
+  // that the index does not grow until it holds more: while the names are
+  // only listed, before the first lookup builds the table.
   void Reserve(std::size_t names);
   // Notes an entry's name.
   void Add(const DosNameFields& name) {

@@ -59,7 +59,6 @@ TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals)
     if (i == 200) {
       EXPECT_EQ(names[0], HolderOf(index, names[0]));  // builds the table
     }
-    if (i == 12000) index.Reserve(30000);  // room made with names in the table
   }
   for (const std::string& name : names) EXPECT_EQ(name, HolderOf(index, name)) << "case " << name;
   EXPECT_EQ("(free)", HolderOf(index, "N" + std::to_string(kNumbered) + ".DAT"));

@@ -11,7 +11,6 @@ namespace {
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 constexpr std::uint8_t kLowerBit = 0x80;
-constexpr std::uint8_t kNoCharacter = 0x7F;  // in a mask: matches no name
 
 // The characters of names, numbered from 1 in this order.
 constexpr std::string_view kCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$%&'()-@^_`{}~";
@@ -57,7 +56,7 @@ void ParseMaskField(std::string_view text, std::size_t length, std::uint8_t* cha
     care[i] = 0xFF;
     if (i < text.size()) {
       const std::uint8_t code = kCodes[static_cast<unsigned char>(text[i])];
-      chars[i] = code == 0 ? kNoCharacter : code & static_cast<std::uint8_t>(~kLowerBit);
+      chars[i] = code & static_cast<std::uint8_t>(~kLowerBit);
     }
   }
 }

@@ -50,6 +50,7 @@ bool IsValidMask(std::string_view mask);
 // extension, so "*" matches only names without one.
 class DosMask {
  public:
+  // `mask` is one IsValidMask accepts.
   explicit DosMask(std::string_view mask);
   bool Matches(const DosNameFields& name) const;
   // Whether the extension alone matches: a name that equals, ignoring

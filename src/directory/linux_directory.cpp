@@ -124,7 +124,7 @@ std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name
 
 int LinuxDirectory::IndexOtherExtensions() {
   index_all_ = true;
-  const std::unique_ptr<DIR, DirectoryCloser> directory(reads_.opendir("."));
+  const DirectoryStream directory(reads_.opendir("."));
   if (!directory) {
     ReadFailed(errno);
     return read_error_;
@@ -176,12 +176,11 @@ bool LinuxDirectory::NeedsOtherExtensions(const DosNameFields& name) const {
 DosError LinuxDirectory::PrepareRenames(const std::vector<AcceptedRename>& renames) {
   ExpectRenames(renames.size());
   if (ReadToTheEnd() != 0) return DosErrorFromErrno(read_error_);
+  // The old names are matches of the search, whose extensions it indexed.
   const bool other_extensions =
       std::any_of(renames.begin(), renames.end(), [this](const AcceptedRename& rename) {
-        const std::optional<DosNameFields> old_name = ParseDosName(rename.old_name.view());
         const std::optional<DosNameFields> new_name = ParseDosName(rename.new_name.view());
-        return (old_name && NeedsOtherExtensions(*old_name)) ||
-               (new_name && NeedsOtherExtensions(*new_name));
+        return new_name && NeedsOtherExtensions(*new_name);
       });
   if (other_extensions && IndexOtherExtensions() != 0) return DosErrorFromErrno(read_error_);
   return DosError::kNone;
@@ -194,7 +193,8 @@ void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& old_fiel
   if (const int error = ReadToTheEnd(); error != 0) {
     return record.Refuse(Refusal::kSystem, error);
   }
-  if (NeedsOtherExtensions(old_fields) || NeedsOtherExtensions(new_fields)) {
+  // An old name needs none: its own entry is never in the way.
+  if (NeedsOtherExtensions(new_fields)) {
     if (const int error = IndexOtherExtensions(); error != 0) {
       return record.Refuse(Refusal::kSystem, error);
     }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "directory/directory_names.h"
+#include "directory/directory_stream.h"
 #include "directory/dos_files.h"
 #include "directory/dos_names.h"
 #include "directory/match_inodes.h"
@@ -53,9 +54,9 @@ class LinuxDirectory : public DosFiles {
   // Lists no entry named exactly `name`, though its name stays taken.
   void PassOver(std::string name) { passed_over_ = std::move(name); }
   // Reads what `renames` must be checked against before the first of them
-  // is made: the rest of the directory, and where a rename goes from or to
-  // an extension the mask does not match, the names the search passed over
-  // for theirs. The DOS code of a read that failed, after which every
+  // is made: the rest of the directory, and where a rename goes to an
+  // extension the mask does not match, the names the search passed over for
+  // theirs. The DOS code of a read that failed, after which every
   // rename is refused. Room is made for their records too.
   DosError PrepareRenames(const std::vector<AcceptedRename>& renames);
   // Makes room for the records of `count` renames to come, so that thousands
@@ -81,10 +82,6 @@ class LinuxDirectory : public DosFiles {
   std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const;
 
  private:
-  struct DirectoryCloser {
-    void operator()(DIR* directory) const { closedir(directory); }
-  };
-
   // Keeps the first read error of the run; its DOS code.
   DosError ReadFailed(int error);
   // Starts reading the directory afresh; an errno, or 0.
@@ -102,14 +99,14 @@ class LinuxDirectory : public DosFiles {
   // as the renames so far have left it, which in a dry run the directory
   // does not show.
   int IndexOtherExtensions();
-  // Whether a rename from or to `name` needs the names of every extension.
+  // Whether a rename to `name` needs the names of every extension.
   bool NeedsOtherExtensions(const DosNameFields& name) const;
   void Attempt(RenameRecord& record, const DosNameFields& old_fields,
                const DosNameFields& new_fields);
 
   std::unique_ptr<RenameMaker> maker_;
   DirectoryReadCalls reads_;
-  std::unique_ptr<DIR, DirectoryCloser> directory_;  // while a read is under way
+  DirectoryStream directory_;  // while a read is under way
   bool read_ = false;                                // to its end
   int read_error_ = 0;
   int unlisted_names_ = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/as_typed.h"
+#include "directory/directory_stream.h"
 
 namespace tarvine {
 namespace {
@@ -27,10 +28,6 @@ constexpr std::size_t kTimeDigits = 20;
 constexpr std::size_t kPidDigits = 10;
 // Far above the largest record a run can write (3000 entries and a long path).
 constexpr std::size_t kMaxRecordBytes = 1 << 20;
-
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { closedir(directory); }
-};
 
 std::string Shown(const std::string& path) { return AsTyped(path); }
 
@@ -118,7 +115,7 @@ std::optional<RecordName> ParseRecordName(std::string_view name) {
 // The records in the folder, oldest first; an errno, or 0 (also when the
 // folder does not exist yet).
 int ListRecords(const std::string& folder, std::vector<RecordName>& records) {
-  const std::unique_ptr<DIR, DirectoryCloser> directory(opendir(folder.c_str()));
+  const DirectoryStream directory(opendir(folder.c_str()));
   if (!directory) return errno == ENOENT ? 0 : errno;
   errno = 0;
   while (const dirent* entry = readdir(directory.get())) {
