@@ -47,8 +47,10 @@ class UndoRecordKeeper {
 
   // Writes the kept record again, in one write, with what became of each
   // entry as `made` (every rename asked for) tells, and where files are told
-  // by what is kept of them, each renamed file as it is now. Nothing, or why
-  // not; nothing to do where no record was kept.
+  // by what is kept of them, each renamed file as it is now; where every
+  // rename was made and files are told by inode, the record as kept says
+  // as much already. Nothing, or why not; nothing to do where no record was
+  // kept.
   std::optional<std::string> Finish(const std::vector<RenameRecord>& made);
 
  private:
