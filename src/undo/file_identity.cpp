@@ -57,7 +57,9 @@ Lookup LookUp(std::string_view path) {
                     .size = status.stx_size,
                     .modified = Nanoseconds(status.stx_mtime)};
   if ((status.stx_mask & STATX_BTIME) != 0) file.born = Nanoseconds(status.stx_btime);
-  return {file, 0};
+  const bool mount_point = (status.stx_attributes_mask & status.stx_attributes &
+                            STATX_ATTR_MOUNT_ROOT) != 0;
+  return {file, 0, mount_point};
 }
 
 Lookup CurrentDirectory() {

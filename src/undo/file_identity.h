@@ -51,6 +51,9 @@ bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule 
 struct Lookup {
   std::optional<FileIdentity> file;
   int error = 0;
+  // Something is mounted on the name, which then shows the root of what is
+  // mounted, not the entry; no rename ever moves the entry.
+  bool mount_point = false;
 };
 
 // statx(2) of `path`, relative to the current directory, not following a

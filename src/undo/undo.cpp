@@ -78,7 +78,8 @@ class TakeBack {
   // and the rename, that file goes back where it was found.
   EntryResult Entry(const UndoEntry& entry) {
     const auto old_name_holds_it = [&] {
-      return IsRunsFile(services_.look_up(entry.old_name.view()), entry);
+      const Lookup old_name = services_.look_up(entry.old_name.view());
+      return old_name.mount_point || IsRunsFile(old_name, entry);
     };
     const Lookup now = services_.look_up(entry.new_name.view());
     if (!IsRunsFile(now, entry)) {
