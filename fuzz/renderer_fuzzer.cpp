@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "platform/terminal_renderer.h"
 #include "require.h"
+#include "terminal/terminal_renderer.h"
 #include "testing/console_script.h"
 #include "testing/terminal_model.h"
 

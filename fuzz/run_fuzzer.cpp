@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos_names.h"
+#include "directory/dos_names.h"
 #include "require.h"
 #include "testing/dos_name_helpers.h"
 #include "testing/fake_platform.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "command/undo_record.h"
-#include "platform/dos_names.h"
+#include "directory/dos_names.h"
 #include "require.h"
+#include "undo/undo_record.h"
 
 namespace {
 

@@ -3,11 +3,9 @@
 #include <vector>
 
 #include "command/process.h"
-#include "platform/process_memory.h"
-#include "platform/signals.h"
+#include "terminal/signals.h"
 
 int main(int argc, char** argv) {
-  tarvine::KeepFreedMemory();
   tarvine::InstallSignalHandling();
   const tarvine::RunResult end =
       tarvine::RunCommand(std::vector<std::string>(argv + 1, argv + argc));

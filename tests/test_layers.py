@@ -10,17 +10,23 @@ import unittest
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
 
 # Each folder and the folders it may include besides itself, lowest first.
+# The terminal never learns of the directory's services, nor they of it;
+# undo knows nothing of the program, its screens or the command's options.
+LOWER = {"base", "terminal", "directory", "platform"}
 ALLOWED = {
     "base": set(),
-    "platform": {"base"},
-    "program": {"base", "platform"},
-    "screens": {"base", "platform", "program"},
-    "files": {"base", "platform", "program", "screens"},
-    "rename": {"base", "platform", "program", "screens"},
-    "core": {"base", "platform", "program", "screens", "files", "rename"},
-    "command": {"base", "platform", "program", "screens", "files", "rename", "core"},
+    "terminal": {"base"},
+    "directory": {"base"},
+    "platform": {"base", "terminal", "directory"},
+    "undo": LOWER,
+    "program": LOWER,
+    "screens": LOWER | {"program"},
+    "files": LOWER | {"program", "screens"},
+    "rename": LOWER | {"program", "screens"},
+    "core": LOWER | {"program", "screens", "files", "rename"},
+    "command": LOWER | {"undo", "program", "screens", "files", "rename", "core"},
     # main.cpp, at the top, builds the Linux platform and runs the command.
-    ".": {"platform", "command"},
+    ".": {"terminal", "command"},
 }
 # Test helpers and tests stand outside the stack and may include anything.
 TESTING = "testing"

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "command/as_typed.h"
+#include "base/as_typed.h"
+#include "core/command_line.h"
 #include "program/name_table.h"
 #include "rename/passes.h"
 #include "rename/plan.h"
@@ -22,7 +23,7 @@ std::string BadCommandLine(const Program& p, FaultyField fault) {
     case FaultyField::kPath:
       return Word(p.FileMask.view()) + " has a path: only the current directory is renamed";
     case FaultyField::kNumber: {
-      const LongText given = p.command_tail.ParamStr(4);
+      const LongText given = p.command_tail.ParamStr(kNumberWord);
       if (p.RenameMode == Mode::kInsert) {
         return given.empty() ? "INSERT needs an insert position: 1 to 8"
                              : Word(given.view()) + " is no insert position: 1 to 8";
@@ -36,13 +37,13 @@ std::string BadCommandLine(const Program& p, FaultyField fault) {
     case FaultyField::kTooManyNames:
       break;
   }
-  if (p.command_tail.ParamCount() < 3) return "a mask, a text and a mode are needed";
+  if (p.command_tail.ParamCount() < kModeWord) return "a mask, a text and a mode are needed";
   return Word(p.ModeWord.view()) + " is not a mode: FRONT, INSERT, END or NEW";
 }
 
 // What a first word meant as an option became: its words all moved along.
 std::string ReadAsTheMask(const Program& p) {
-  const LongText first = p.command_tail.ParamStr(1);
+  const LongText first = p.command_tail.ParamStr(kMaskWord);
   if (!first.view().starts_with('-')) return "";
   return "; " + Word(first.view()) +
          " was read as the mask: the options are --dry-run, --verbose, --undo, --help, --version";

@@ -23,21 +23,6 @@ Mode ModeNamedBy(const LongText& word) {
   return ModeOf(std::string_view(upper.data(), length));
 }
 
-// How many words `mode` reads, or 0 for no mode.
-int WordsRead(Mode mode) {
-  switch (mode) {
-    case Mode::kFront:
-    case Mode::kEnd:
-      return 3;
-    case Mode::kInsert:
-    case Mode::kNew:
-      return 4;
-    case Mode::kNone:
-      return 0;
-  }
-  return 0;
-}
-
 // A dash, or the en or em dash (in UTF-8) that a command pasted from a web
 // page has in its place.
 bool LooksLikeOption(const LongText& word) {
@@ -53,9 +38,9 @@ bool IsOptionForNumber(const LongText& word) {
 }
 
 std::string UnknownOption(const CommandTail& tail) {
-  const Mode mode = ModeNamedBy(tail.ParamStr(3));
-  if (mode == Mode::kNew && IsOptionForNumber(tail.ParamStr(4))) {
-    return std::string(tail.ParamStr(4).view());
+  const Mode mode = ModeNamedBy(tail.ParamStr(kModeWord));
+  if (mode == Mode::kNew && IsOptionForNumber(tail.ParamStr(kNumberWord))) {
+    return std::string(tail.ParamStr(kNumberWord).view());
   }
   for (int n = WordsRead(mode) + 1; mode != Mode::kNone && n <= tail.ParamCount(); ++n) {
     const LongText word = tail.ParamStr(n);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "command/process.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "command/as_typed.h"
+#include "base/as_typed.h"
 #include "command/directory_refusals.h"
 #include "command/end_reason.h"
-#include "command/file_identity.h"
-#include "command/keep_undo_record.h"
 #include "command/options.h"
 #include "command/run_report.h"
 #include "command/screen_terminal.h"
 #include "command/standard_output.h"
-#include "command/undo.h"
 #include "command/usage.h"
 #include "core/driver.h"
 #include "platform/linux_platform.h"
+#include "undo/file_identity.h"
+#include "undo/keep_undo_record.h"
+#include "undo/undo.h"
 
 namespace tarvine {
 namespace {
@@ -67,10 +69,11 @@ void PassOverTheRecordFolder(LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) return;
   const std::size_t slash = folder->rfind('/');
-  const Lookup parent = LookUp(slash == 0 ? "/" : folder->substr(0, slash));
+  // The folder's parent as the path reaches it, through any link.
+  struct stat parent {};
   const Lookup here = CurrentDirectory();
-  if (parent.file && here.file && parent.file->device == here.file->device &&
-      parent.file->inode == here.file->inode) {
+  if (stat(slash == 0 ? "/" : folder->substr(0, slash).c_str(), &parent) == 0 && here.file &&
+      parent.st_dev == here.file->device && parent.st_ino == here.file->inode) {
     directory.PassOver(folder->substr(slash + 1));
   }
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "command/as_typed.h"
+#include "base/as_typed.h"
 #include "rename/passes.h"
 
 namespace tarvine {
@@ -43,15 +43,6 @@ std::size_t RenamedCount(const std::vector<RenameRecord>& renames) {
 }
 
 }  // namespace
-
-std::string Counted(std::size_t done, std::size_t entries) {
-  return std::to_string(done) + " of " + std::to_string(entries) +
-         (entries == 1 ? " entry" : " entries");
-}
-
-std::string RenameArrow(std::string_view old_name, std::string_view new_name) {
-  return AsTyped(old_name) + " -> " + AsTyped(new_name);
-}
 
 std::string RefusalLines(const std::vector<RenameRecord>& renames,
                          const std::vector<int>& directory_errors) {

@@ -10,17 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/rename_record.h"
+#include "directory/rename_record.h"
 #include "rename/plan.h"
 
 namespace tarvine {
-
-// "DONE of ENTRIES entries" ("entry" for one), the start of every closing
-// line.
-std::string Counted(std::size_t done, std::size_t entries);
-
-// "OLD -> NEW", each name as the screen shows it.
-std::string RenameArrow(std::string_view old_name, std::string_view new_name);
 
 // "tarvine: not renamed: OLD -> NEW: REASON" for each refused rename, in the
 // order they were asked for. The system's refusals with an errno of

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/screen_output.h"
+#include "terminal/screen_output.h"
 
 namespace tarvine {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/signals.h"
 #include "program/halt.h"
+#include "terminal/signals.h"
 
 namespace tarvine {
 

@@ -20,7 +20,7 @@ LongText UpperCased(LongText text) {
 }
 
 void ReadInsertPos(Program& p) {
-  const LongText param = p.command_tail.ParamStr(4);
+  const LongText param = p.command_tail.ParamStr(kNumberWord);
   if (param.empty()) ShowHelp(p, FaultyField::kNumber);
   const std::int32_t position = ParseInteger(param);
   // A value beyond 16 bits cannot be held; it is kept as 0, so the summary
@@ -34,7 +34,7 @@ void ReadInsertPos(Program& p) {
 }
 
 void ReadStartNumber(Program& p) {
-  const LongText param = p.command_tail.ParamStr(4);
+  const LongText param = p.command_tail.ParamStr(kNumberWord);
   if (param.empty()) ShowHelp(p, FaultyField::kNumber);
   p.NumberText = TextCopy(param, 1, kNumberTextLength);
   p.StartNumber = ParseReal(p.NumberText);
@@ -57,17 +57,31 @@ Mode ModeOf(const Text<8>& word) {
   return Mode::kNone;
 }
 
+int WordsRead(Mode mode) {
+  switch (mode) {
+    case Mode::kFront:
+    case Mode::kEnd:
+      return kModeWord;
+    case Mode::kInsert:
+    case Mode::kNew:
+      return kNumberWord;
+    case Mode::kNone:
+      return 0;
+  }
+  return 0;
+}
+
 void ParseCommandLine(Program& p) {
-  p.FileMask = UpperCased(p.command_tail.ParamStr(1));
-  p.AddText = UpperCased(p.command_tail.ParamStr(2));
-  p.ModeWord = UpperCased(p.command_tail.ParamStr(3));
+  p.FileMask = UpperCased(p.command_tail.ParamStr(kMaskWord));
+  p.AddText = UpperCased(p.command_tail.ParamStr(kTextWord));
+  p.ModeWord = UpperCased(p.command_tail.ParamStr(kModeWord));
 
   p.RenameMode = ModeOf(p.ModeWord);
   if (p.RenameMode == Mode::kInsert) ReadInsertPos(p);
   if (p.RenameMode == Mode::kNew) ReadStartNumber(p);
 
   if (HoldsPath(p.FileMask)) ShowHelp(p, FaultyField::kPath);
-  if (p.command_tail.ParamCount() < 3 || p.RenameMode == Mode::kNone) {
+  if (p.command_tail.ParamCount() < kModeWord || p.RenameMode == Mode::kNone) {
     ShowHelp(p, FaultyField::kNone);
   }
 }

@@ -9,6 +9,13 @@
 
 namespace tarvine {
 
+// Where the words of the command line stand: the mask, the text, the mode,
+// and for INSERT and NEW the number.
+inline constexpr int kMaskWord = 1;
+inline constexpr int kTextWord = 2;
+inline constexpr int kModeWord = 3;
+inline constexpr int kNumberWord = 4;
+
 // NEW reads its start number from the first characters of its word only.
 inline constexpr int kNumberTextLength = 7;
 
@@ -18,6 +25,10 @@ void ParseCommandLine(Program& p);
 
 // The mode an upper-cased mode word names, or kNone.
 Mode ModeOf(const Text<8>& word);
+
+// How many words of the command line `mode` reads, its own among them; 0
+// for no mode.
+int WordsRead(Mode mode);
 
 }  // namespace tarvine
 

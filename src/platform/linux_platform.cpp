@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/signals.h"
+#include "terminal/signals.h"
 
 namespace tarvine {
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/linux_directory.h"
+#include "directory/linux_directory.h"
 #include "platform/platform.h"
-#include "platform/screen_output.h"
+#include "terminal/screen_output.h"
 
 namespace tarvine {
 

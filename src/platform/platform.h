@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "base/text.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
+#include "directory/dos_files.h"
+#include "terminal/console.h"
 
 namespace tarvine {
 
 inline constexpr std::uint8_t kMonochromeVideoMode = 7;
 inline constexpr std::uint8_t kColourVideoMode = 3;
-
-// A rename the run will ask for, once every new name has been accepted.
-struct AcceptedRename {
-  Text<12> old_name;
-  Text<12> new_name;
-};
 
 class Platform {
  public:

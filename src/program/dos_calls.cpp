@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "program/dos_calls.h"
 
-#include "platform/dos_names.h"
+#include "directory/dos_names.h"
 #include "program/halt.h"
 
 namespace tarvine {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-#include "platform/console.h"
+#include "terminal/console.h"
 
 namespace tarvine::testing {
 

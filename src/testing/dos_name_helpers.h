@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "platform/dos_names.h"
+#include "directory/dos_names.h"
 
 namespace tarvine::testing {
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/dos_error.h"
+#include "directory/dos_error.h"
 
 namespace tarvine::testing {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/dos_names.h"
+#include "directory/dos_names.h"
 #include "testing/dos_name_helpers.h"
 
 namespace tarvine::testing {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/dos_names.h"
+#include "directory/dos_files.h"
+#include "directory/dos_names.h"
 
 namespace tarvine::testing {
 

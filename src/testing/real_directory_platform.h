@@ -4,7 +4,7 @@
 #ifndef TARVINE_TESTING_REAL_DIRECTORY_PLATFORM_H_
 #define TARVINE_TESTING_REAL_DIRECTORY_PLATFORM_H_
 
-#include "platform/linux_directory.h"
+#include "directory/linux_directory.h"
 #include "platform/platform.h"
 
 namespace tarvine::testing {

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "platform/plain_dump.h"
+#include "terminal/plain_dump.h"
 
 namespace tarvine::testing {
 

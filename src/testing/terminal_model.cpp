@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "testing/terminal_model.h"
 
-#include "platform/cp437.h"
-#include "platform/terminal_renderer.h"
+#include "terminal/cp437.h"
+#include "terminal/terminal_renderer.h"
 
 namespace tarvine::testing {
 

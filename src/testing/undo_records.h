@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "command/undo_record.h"
+#include "undo/undo_record.h"
 
 namespace tarvine::testing {
 

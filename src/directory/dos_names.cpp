@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+#include "directory/dos_names.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace tarvine {
+namespace {
+
+constexpr std::size_t kBaseLength = 8;
+constexpr std::size_t kExtensionLength = 3;
+constexpr std::uint8_t kLowerBit = 0x80;
+
+// The characters of names, numbered from 1 in this order.
+constexpr std::string_view kCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$%&'()-@^_`{}~";
+static_assert(kCharacters.size() == kNameCharacters);
+
+// Each byte's number, with kLowerBit for a lower-case letter; 0 for a byte
+// no name may hold, the full stop included.
+constexpr std::array<std::uint8_t, 256> kCodes = [] {
+  std::array<std::uint8_t, 256> codes{};
+  for (std::size_t i = 0; i < kCharacters.size(); ++i) {
+    const auto c = static_cast<unsigned char>(kCharacters[i]);
+    const auto number = static_cast<std::uint8_t>(i + 1);
+    codes[c] = number;
+    if (c >= 'A' && c <= 'Z') codes[c + ('a' - 'A')] = number | kLowerBit;
+  }
+  return codes;
+}();
+
+bool IsNameChar(char c) { return kCodes[static_cast<unsigned char>(c)] != 0; }
+
+bool IsWildcard(char c) { return c == '*' || c == '?'; }
+
+// The codes of `length` characters of `text`, into `codes`; false if any of
+// them may not stand in a name.
+bool CodeField(const char* text, std::size_t length, std::uint8_t* codes) {
+  unsigned invalid = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::uint8_t code = kCodes[static_cast<unsigned char>(text[i])];
+    invalid |= code - 1u;  // wraps to bit 31 for 0 alone
+    codes[i] = code;
+  }
+  return (invalid >> 31) == 0;
+}
+
+// One field of a mask into `chars`, with `care` set for each character a
+// name must match: a character matches itself in either case, "?" any
+// character, and "*" the rest of the field.
+void ParseMaskField(std::string_view text, std::size_t length, std::uint8_t* chars,
+                    std::uint8_t* care) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (i < text.size() && text[i] == '*') return;
+    if (i < text.size() && text[i] == '?') continue;
+    care[i] = 0xFF;
+    if (i < text.size()) {
+      const std::uint8_t code = kCodes[static_cast<unsigned char>(text[i])];
+      chars[i] = code & static_cast<std::uint8_t>(~kLowerBit);
+    }
+  }
+}
+
+template <typename Word>
+Word LoadWord(const std::uint8_t* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+template <typename Word>
+void StoreWord(std::uint8_t* bytes, Word word) {
+  std::memcpy(bytes, &word, sizeof word);
+}
+
+// Which of the eight codes of a word, as LoadWord reads them, have kLowerBit
+// set, as bits 0 to 7: with the first code lowest, the multiplication moves
+// each code's top bit into the top byte, in order.
+std::uint16_t LowerBitsOf(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return static_cast<std::uint16_t>(((word & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
+}
+
+// Where the full stop of an 8.3 name stands, among its last four
+// characters, or its length without one. Any other full stop is a
+// character no name may hold, which the check of every character finds.
+std::size_t FullStopOf(std::string_view name) {
+  for (std::size_t i = name.size() > 4 ? name.size() - 4 : 0; i < name.size(); ++i) {
+    if (name[i] == '.') return i;
+  }
+  return name.size();
+}
+
+}  // namespace
+
+std::optional<DosNameFields> ParseDosName(std::string_view name) {
+  // IsDosName and GlanceAt repeat these checks in line: shared through a
+  // function, they cost every name of a crowded directory a tenth more.
+  const std::size_t stop = FullStopOf(name);
+  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
+  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return std::nullopt;
+  if (stop < name.size() && extension == 0) return std::nullopt;
+  // A second full stop in the extension is a character no name may hold.
+  std::array<std::uint8_t, 16> codes{};
+  if (!CodeField(name.data(), stop, codes.data()) ||
+      !CodeField(name.data() + stop + 1, extension, codes.data() + kBaseLength)) {
+    return std::nullopt;
+  }
+  // The case apart from the characters, a word at a time; the codes after
+  // the twelfth are 0.
+  DosNameFields fields{};
+  constexpr std::uint64_t kCharacterBits = 0x7F7F7F7F7F7F7F7Fu;
+  StoreWord(fields.chars.data(), LoadWord<std::uint64_t>(codes.data()) & kCharacterBits);
+  StoreWord(fields.chars.data() + kBaseLength,
+            static_cast<std::uint32_t>(LoadWord<std::uint32_t>(codes.data() + kBaseLength) &
+                                       kCharacterBits));
+  fields.lower = static_cast<std::uint16_t>(
+      LowerBitsOf(LoadWord<std::uint64_t>(codes.data())) |
+      LowerBitsOf(LoadWord<std::uint64_t>(codes.data() + kBaseLength)) << 8);
+  return fields;
+}
+
+bool IsDosName(std::string_view name) {
+  // Building no fields, as thousands of names are checked at a time.
+  const std::size_t stop = FullStopOf(name);
+  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
+  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return false;
+  if (stop < name.size() && extension == 0) return false;
+  unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
+  for (std::size_t i = 0; i < stop; ++i) invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
+  for (std::size_t i = stop + 1; i < name.size(); ++i) {
+    invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
+  }
+  return (invalid >> 31) == 0;
+}
+
+Text<12> NameFromFields(const DosNameFields& fields) {
+  std::array<char, 12> name;
+  std::size_t length = 0;
+  for (std::size_t field = 0; field < kNameFields; ++field) {
+    const std::uint8_t number = fields.chars[field];
+    if (number == 0) continue;
+    if (field == kBaseLength) name[length++] = '.';
+    char c = kCharacters[number - 1];
+    if ((fields.lower & (1u << field)) != 0) c = static_cast<char>(c + ('a' - 'A'));
+    name[length++] = c;
+  }
+  return std::string_view(name.data(), length);
+}
+
+bool IsValidMask(std::string_view mask) {
+  if (mask.empty() || mask.front() == '.') return false;
+  if (std::count(mask.begin(), mask.end(), '.') > 1) return false;
+  return std::all_of(mask.begin(), mask.end(),
+                     [](char c) { return c == '.' || IsNameChar(c) || IsWildcard(c); });
+}
+
+DosMask::DosMask(std::string_view mask) {
+  std::array<std::uint8_t, 12> chars{};
+  std::array<std::uint8_t, 12> care{};
+  const std::size_t stop = std::min(mask.find('.'), mask.size());
+  ParseMaskField(mask.substr(0, stop), kBaseLength, chars.data(), care.data());
+  const std::string_view extension = stop < mask.size() ? mask.substr(stop + 1) : "";
+  ParseMaskField(extension, kExtensionLength, chars.data() + kBaseLength,
+                 care.data() + kBaseLength);
+  base_ = LoadWord<std::uint64_t>(chars.data());
+  base_care_ = LoadWord<std::uint64_t>(care.data());
+  extension_ = LoadWord<std::uint32_t>(chars.data() + kBaseLength);
+  extension_care_ = LoadWord<std::uint32_t>(care.data() + kBaseLength);
+}
+
+bool DosMask::Matches(const DosNameFields& name) const {
+  const auto base = LoadWord<std::uint64_t>(name.chars.data());
+  return ((base ^ base_) & base_care_) == 0 && ExtensionMatches(name);
+}
+
+DosMask::Glance DosMask::GlanceAt(std::string_view name, DosNameFields& fields) const {
+  // The same steps for a name of any length, over a copy padded with
+  // zeros: most names of a crowded directory come here only to be passed
+  // over, and branches on a name's length, mispredicted every few names,
+  // cost more than checking every position does.
+  const std::size_t stop = FullStopOf(name);
+  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
+  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return Glance::kNoDosName;
+  if (stop < name.size() && extension == 0) return Glance::kNoDosName;
+  std::array<char, 16> padded{};
+  CopyShort(name.data(), name.size(), padded.data());
+  const auto code_at = [&padded](std::size_t i) -> unsigned {
+    return kCodes[static_cast<unsigned char>(padded[i])];
+  };
+  unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
+  for (std::size_t i = 0; i < kBaseLength; ++i) {
+    invalid |= (code_at(i) - 1u) & (i < stop ? ~0u : 0u);
+  }
+  // Each field's codes put together in a register, as LoadWord would read
+  // them from bytes: the extension's for every name, the base's only for
+  // one the search keeps.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  std::uint32_t rest = 0;
+  for (std::size_t i = 0; i < kExtensionLength; ++i) {
+    const unsigned kept = i < extension ? ~0u : 0u;
+    const unsigned code = code_at(stop + 1 + i) & kept;
+    invalid |= (code - 1u) & kept;
+    rest |= code << (8 * (kLittle ? i : 3 - i));
+  }
+  if ((invalid >> 31) != 0) return Glance::kNoDosName;
+  if ((((rest & 0x7F7F7F7Fu) ^ extension_) & extension_care_) != 0) return Glance::kOtherExtension;
+  std::uint64_t base = 0;
+  for (std::size_t i = 0; i < kBaseLength; ++i) {
+    const std::uint64_t code = code_at(i) & (i < stop ? ~0u : 0u);
+    base |= code << (8 * (kLittle ? i : 7 - i));
+  }
+  StoreWord(fields.chars.data(), base & 0x7F7F7F7F7F7F7F7Fu);
+  StoreWord(fields.chars.data() + kBaseLength, rest & 0x7F7F7F7Fu);
+  const std::uint64_t wide_rest = kLittle ? std::uint64_t{rest} : std::uint64_t{rest} << 32;
+  fields.lower = static_cast<std::uint16_t>(LowerBitsOf(base) | LowerBitsOf(wide_rest) << 8);
+  return Glance::kExtensionMatches;
+}
+
+bool DosMask::ExtensionMatches(const DosNameFields& name) const {
+  const auto extension = LoadWord<std::uint32_t>(name.chars.data() + kBaseLength);
+  return ((extension ^ extension_) & extension_care_) == 0;
+}
+
+}  // namespace tarvine

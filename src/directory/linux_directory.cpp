@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "directory/linux_directory.h"
+
+#include <dirent.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "directory/dos_names.h"
+#include "directory/errno_to_dos.h"
+
+namespace tarvine {
+namespace {
+
+// Whether the current directory's file system gives in each entry it reads
+// the inode lstat(2) gives for its name, as these do for every entry but a
+// mount point.
+bool EntriesCarryTheirInodes() {
+  struct statfs file_system {};
+  if (statfs(".", &file_system) != 0) return false;
+  switch (file_system.f_type) {
+    case EXT4_SUPER_MAGIC:  // and ext2 and ext3
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// At most as many entries as a directory's size tells: it grows by 16 bytes
+// or more with each entry on ext4 and tmpfs. Where it grows by less, the
+// tables made to that size grow as they are filled.
+std::size_t EntriesAtMost(const struct stat& directory) {
+  constexpr std::size_t kFewestBytesPerEntry = 16;
+  return static_cast<std::size_t>(std::max<off_t>(directory.st_size, 0)) / kFewestBytesPerEntry;
+}
+
+// Room in the index for every entry and as many slots again as their renames
+// leave behind, and in the table of matches for every entry, each up to what
+// a run of thousands of renames needs (and the one more match that gets a
+// run refused): a small directory keeps a small index, and neither table is
+// moved again and again as it grows.
+constexpr std::size_t kMostIndexRoom = 6000;
+constexpr std::size_t kMostMatchRoom = 4096;
+
+}  // namespace
+
+DosError LinuxDirectory::ReadFailed(int error) {
+  if (read_error_ == 0) read_error_ = error;
+  return DosErrorFromErrno(error);
+}
+
+int LinuxDirectory::OpenDirectory() {
+  names_.Clear();
+  unlisted_names_ = 0;
+  read_ = false;
+  directory_.reset(reads_.opendir("."));
+  return directory_ ? 0 : errno;
+}
+
+DosMask::Glance LinuxDirectory::GlanceAt(std::string_view name, DosNameFields& fields) const {
+  if (!index_all_) return mask_.GlanceAt(name, fields);
+  const std::optional<DosNameFields> parsed = ParseDosName(name);
+  if (!parsed) return DosMask::Glance::kNoDosName;
+  fields = *parsed;
+  return DosMask::Glance::kExtensionMatches;
+}
+
+bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
+  if (!directory_) return false;
+  // readdir tells its end from an error only by errno.
+  for (errno = 0; const dirent* entry = reads_.readdir(directory_.get()); errno = 0) {
+    const std::string_view raw(entry->d_name);
+    DosNameFields name{};
+    const DosMask::Glance glance = GlanceAt(raw, name);
+    if (glance == DosMask::Glance::kOtherExtension) continue;
+    if (glance == DosMask::Glance::kNoDosName) {
+      if (raw[0] != '.') ++unlisted_names_;
+      continue;
+    }
+    names_.Add(name);
+    if (mask_.Matches(name) && raw != passed_over_) {
+      record.name = raw;
+      if (inodes_in_entries_) match_inodes_.Add(record.name, entry->d_ino);
+      return true;
+    }
+  }
+  if (errno != 0) ReadFailed(errno);
+  read_ = read_error_ == 0;
+  if (read_ && inodes_in_entries_) match_inodes_.Index();
+  directory_.reset();
+  return false;
+}
+
+DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) {
+  if (!IsValidMask(mask)) return DosError::kPathNotFound;
+  if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
+  mask_ = DosMask(mask);
+  index_all_ = false;
+  match_inodes_.Clear();
+  inodes_in_entries_ = EntriesCarryTheirInodes();
+  if (struct stat directory {}; fstat(dirfd(directory_.get()), &directory) == 0) {
+    const std::size_t entries = EntriesAtMost(directory);
+    names_.Reserve(std::min(entries * 2, kMostIndexRoom));
+    if (inodes_in_entries_) match_inodes_.Reserve(std::min(entries, kMostMatchRoom));
+  }
+  return FindNext(record);
+}
+
+DosError LinuxDirectory::FindNext(SearchRecord& record) {
+  if (ReadToNextMatch(record)) return DosError::kNone;
+  return read_error_ != 0 ? DosErrorFromErrno(read_error_) : DosError::kNoMoreFiles;
+}
+
+std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {
+  return match_inodes_.Find(name);
+}
+
+int LinuxDirectory::IndexOtherExtensions() {
+  index_all_ = true;
+  const DirectoryStream directory(reads_.opendir("."));
+  if (!directory) {
+    ReadFailed(errno);
+    return read_error_;
+  }
+  for (errno = 0; const dirent* entry = reads_.readdir(directory.get()); errno = 0) {
+    const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
+    if (name && !mask_.ExtensionMatches(*name)) names_.Add(*name);
+  }
+  if (errno != 0) ReadFailed(errno);
+  return read_error_;
+}
+
+int LinuxDirectory::ReadToTheEnd() {
+  // A read that failed once leaves the index in doubt for the whole run,
+  // even if a read afresh would get through.
+  if (read_error_ != 0 || read_) return read_error_;
+  if (!directory_) {
+    if (const int error = OpenDirectory(); error != 0) {
+      ReadFailed(error);
+      return error;
+    }
+  }
+  SearchRecord rest;
+  while (ReadToNextMatch(rest)) {
+  }
+  return read_error_;
+}
+
+DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_name) {
+  RenameRecord& record = renames_.emplace_back();
+  record.old_name = old_name;
+  record.new_name = new_name;
+  const std::optional<DosNameFields> old_fields = ParseDosName(old_name);
+  const std::optional<DosNameFields> new_fields = ParseDosName(new_name);
+  if (!old_fields) {
+    record.Refuse(Refusal::kSystem, ENOENT);
+  } else if (!new_fields) {
+    record.Refuse(Refusal::kInvalidName);
+  } else {
+    Attempt(record, *old_fields, *new_fields);
+  }
+  return record.code();
+}
+
+bool LinuxDirectory::NeedsOtherExtensions(const DosNameFields& name) const {
+  return !index_all_ && !mask_.ExtensionMatches(name);
+}
+
+DosError LinuxDirectory::PrepareRenames(const std::vector<AcceptedRename>& renames) {
+  ExpectRenames(renames.size());
+  if (ReadToTheEnd() != 0) return DosErrorFromErrno(read_error_);
+  // The old names are matches of the search, whose extensions it indexed.
+  const bool other_extensions =
+      std::any_of(renames.begin(), renames.end(), [this](const AcceptedRename& rename) {
+        const std::optional<DosNameFields> new_name = ParseDosName(rename.new_name.view());
+        return new_name && NeedsOtherExtensions(*new_name);
+      });
+  if (other_extensions && IndexOtherExtensions() != 0) return DosErrorFromErrno(read_error_);
+  return DosError::kNone;
+}
+
+void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& old_fields,
+                             const DosNameFields& new_fields) {
+  // A name can be checked only against the whole directory: read here for
+  // a caller that did not prepare the renames.
+  if (const int error = ReadToTheEnd(); error != 0) {
+    return record.Refuse(Refusal::kSystem, error);
+  }
+  // An old name needs none: its own entry is never in the way.
+  if (NeedsOtherExtensions(new_fields)) {
+    if (const int error = IndexOtherExtensions(); error != 0) {
+      return record.Refuse(Refusal::kSystem, error);
+    }
+  }
+  // The new name is noted before the rename, as one walk of the index both
+  // checks and notes it, and taken back if the rename is refused.
+  if (const std::optional<Text<12>> holder = names_.AddUnlessTaken(new_fields)) {
+    record.holder = *holder;
+    return record.Refuse(Refusal::kTaken);
+  }
+  maker_->Make(record);
+  names_.Remove(record.renamed() ? old_fields : new_fields);
+}
+
+}  // namespace tarvine

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// The DOS file services on the current Linux directory. Only entries with
+// valid 8.3 names exist for the program; "." and ".." never do. A search
+// reads the directory once, in the kernel's order, as far as its next match
+// each time, so a run that stops early reads no further. Rename never replaces an
+// entry: it refuses a new name that any entry has ignoring case, checked
+// against an index of the directory's names kept current after each rename,
+// and the rename itself refuses to replace a name that another program has
+// created in the meantime, on a file system without RENAME_NOREPLACE too.
+// Every rename is made through the directory's rename maker, which for a
+// dry run only judges it, and recorded with what became of it.
+#ifndef TARVINE_DIRECTORY_LINUX_DIRECTORY_H_
+#define TARVINE_DIRECTORY_LINUX_DIRECTORY_H_
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "directory/directory_names.h"
+#include "directory/directory_stream.h"
+#include "directory/dos_files.h"
+#include "directory/dos_names.h"
+#include "directory/match_inodes.h"
+#include "directory/rename_maker.h"
+#include "directory/rename_record.h"
+
+namespace tarvine {
+
+// The calls that read the directory, each failing as the system call does
+// (a null pointer, with errno). Tests replace them to fail as a file system
+// would.
+struct DirectoryReadCalls {
+  DIR* (*opendir)(const char* name) = ::opendir;
+  dirent* (*readdir)(DIR* directory) = ::readdir;
+};
+
+class LinuxDirectory : public DosFiles {
+ public:
+  explicit LinuxDirectory(std::unique_ptr<RenameMaker> maker = RenameMakerFor(false),
+                          DirectoryReadCalls reads = {})
+      : maker_(std::move(maker)), reads_(reads) {}
+
+  DosError FindFirst(std::string_view mask, SearchRecord& record) override;
+  DosError FindNext(SearchRecord& record) override;
+  DosError Rename(std::string_view old_name, std::string_view new_name) override;
+
+  // Lists no entry named exactly `name`, though its name stays taken.
+  void PassOver(std::string name) { passed_over_ = std::move(name); }
+  // Reads what `renames` must be checked against before the first of them
+  // is made: the rest of the directory, and where a rename goes to an
+  // extension the mask does not match, the names the search passed over for
+  // theirs. The DOS code of a read that failed, after which every
+  // rename is refused. Room is made for their records too.
+  DosError PrepareRenames(const std::vector<AcceptedRename>& renames);
+  // Makes room for the records of `count` renames to come, so that thousands
+  // of them are not moved again and again as their list grows.
+  void ExpectRenames(std::size_t count) { renames_.reserve(renames_.size() + count); }
+  // Every rename asked for, in order.
+  const std::vector<RenameRecord>& renames() const { return renames_; }
+  // The errno of the first read of the directory that failed, or 0. It
+  // stays for the run: a rename is refused once a read has failed, as the
+  // names could not all be checked.
+  int read_error() const { return read_error_; }
+  // How many entries the last read of the directory passed over because
+  // their names are no 8.3 names, dotfiles aside: a mask that matches
+  // nothing may have missed them.
+  int unlisted_names() const { return unlisted_names_; }
+  // Whether the search, read to its end, took with each match the inode its
+  // name held, as lstat(2) gives it: where the file system is known to keep
+  // it in the entry (ext2 to ext4, tmpfs, xfs), which spares a lookup of
+  // each name.
+  bool knows_match_inodes() const { return inodes_in_entries_ && read_; }
+  // The inode the match `name` held when it was read; nothing for a name
+  // that was no match. Only where knows_match_inodes().
+  std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const;
+
+ private:
+  // Keeps the first read error of the run; its DOS code.
+  DosError ReadFailed(int error);
+  // Starts reading the directory afresh; an errno, or 0.
+  int OpenDirectory();
+  // The mask's glance at a name, or where the index is to hold every name,
+  // its parse, told as a glance whose extension matches.
+  DosMask::Glance GlanceAt(std::string_view name, DosNameFields& fields) const;
+  // Reads on to the next entry that matches, noting in the index on the way
+  // every valid name it is to hold; false at the end, or on an error.
+  bool ReadToNextMatch(SearchRecord& record);
+  // Reads the rest of the directory, if a search has not; an errno, or 0.
+  int ReadToTheEnd();
+  // Adds to the index the names a search passed over for their extension,
+  // read afresh; an errno, or 0. The index holds every other name already,
+  // as the renames so far have left it, which in a dry run the directory
+  // does not show.
+  int IndexOtherExtensions();
+  // Whether a rename to `name` needs the names of every extension.
+  bool NeedsOtherExtensions(const DosNameFields& name) const;
+  void Attempt(RenameRecord& record, const DosNameFields& old_fields,
+               const DosNameFields& new_fields);
+
+  std::unique_ptr<RenameMaker> maker_;
+  DirectoryReadCalls reads_;
+  DirectoryStream directory_;  // while a read is under way
+  bool read_ = false;                                // to its end
+  int read_error_ = 0;
+  int unlisted_names_ = 0;
+  std::string passed_over_;
+  DirectoryNames names_;
+  // A rename keeps its entry's extension, so only names whose extension
+  // the mask matches can ever be in its way: a search indexes those alone,
+  // until a rename goes from or to another extension. Without a search, the
+  // index holds every name.
+  bool index_all_ = true;
+  bool inodes_in_entries_ = false;
+  // Each match's inode as it is read, findable by its name once the read
+  // has ended: a run that stops at too many matches never looks one up.
+  MatchInodes match_inodes_;
+  DosMask mask_{""};
+  std::vector<RenameRecord> renames_;
+};
+
+}  // namespace tarvine
+
+#endif  // TARVINE_DIRECTORY_LINUX_DIRECTORY_H_

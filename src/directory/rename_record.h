@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// What became of each rename the program asked for, in the platform's own
+// terms: the program's routines see only the DOS code, while the user is
+// told the reason in plain words once the run is over.
+#ifndef TARVINE_DIRECTORY_RENAME_RECORD_H_
+#define TARVINE_DIRECTORY_RENAME_RECORD_H_
+
+#include <cstdint>
+#include <string>
+
+#include "base/text.h"
+#include "directory/dos_error.h"
+
+namespace tarvine {
+
+enum class Refusal : std::uint8_t {
+  kNone,              // renamed
+  kInvalidName,       // the new name is no valid 8.3 name
+  kTaken,             // an entry holds the new name, ignoring case
+  kCreatedMeanwhile,  // another program created the new name since the read
+  kSystem,            // the system refused it, for `error`
+  // The file system can neither rename without replacing nor claim the new
+  // name first (`error` says which call it lacks).
+  kNoSafeRename,
+};
+
+// Why a rename that a dry run judged possible may still be refused when it is
+// made: what only trying can tell.
+enum class Caution : std::uint8_t {
+  kNone,
+  kFull,              // the file system has (nearly) no room left for the user
+  kOverlayDirectory,  // a directory of an overlay, which may come from its lower layer
+  kFuse,              // a FUSE file system, whose support of renames is unknown
+  kCannotTell,        // a fact the rename hinges on could not be read, for `error`
+};
+
+struct RenameRecord {
+  std::string old_name;
+  std::string new_name;
+  Refusal refusal = Refusal::kNone;
+  int error = 0;                     // the errno, for kSystem, kNoSafeRename and kCannotTell
+  Text<12> holder{};                 // the entry that holds the name, for kTaken
+  Caution caution = Caution::kNone;  // of a dry rename judged possible; never of a real one
+
+  bool renamed() const { return refusal == Refusal::kNone; }
+  void Refuse(Refusal why, int errno_value = 0) {
+    refusal = why;
+    error = errno_value;
+  }
+  // The code DOS gives for the same outcome.
+  DosError code() const;
+};
+
+// Why a refused rename was refused, in plain words.
+std::string RefusalReason(const RenameRecord& record);
+
+// "DONE of ENTRIES entries" ("entry" for one), the start of every closing
+// line.
+std::string Counted(std::size_t done, std::size_t entries);
+
+// "OLD -> NEW", each name as the screen shows it.
+std::string RenameArrow(std::string_view old_name, std::string_view new_name);
+
+// Why a rename may still be refused, in plain words, `error` saying why for
+// kCannotTell; empty for kNone.
+std::string CautionReason(Caution caution, int error = 0);
+
+}  // namespace tarvine
+
+#endif  // TARVINE_DIRECTORY_RENAME_RECORD_H_

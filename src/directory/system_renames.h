@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// Renames made by the system, never replacing an entry: renameat2 with
+// RENAME_NOREPLACE, and where the file system lacks it (FUSE file systems,
+// FAT and exFAT among them), a rename onto a claim of the new name.
+//
+// The claim is an empty file made with O_CREAT | O_EXCL, or for a directory
+// an empty directory: both refuse a taken name by the file system's own
+// rule, case-insensitive on FAT. Just before the rename the claim is looked
+// at afresh from the file system, past the kernel's cache, to be still an
+// empty entry of the kind made, with the times it was made with. Its inode
+// number is no part of that: a FUSE file system makes them up, anew once
+// the kernel forgets an inode, and gives a removed file's number to the
+// next. The entry is under exactly one name at every moment. What stays
+// possible: another program that renames its own file onto the claim
+// between the check and the rename loses that file, and so does one that
+// puts an empty file of its own in the claim's place within the same tick
+// of the file system's clock (a second on FAT); a process killed between
+// the claim and the rename leaves the claim under the new name.
+#ifndef TARVINE_DIRECTORY_SYSTEM_RENAMES_H_
+#define TARVINE_DIRECTORY_SYSTEM_RENAMES_H_
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "directory/rename_maker.h"
+
+namespace tarvine {
+
+// Renames `from` to `to` in the current directory, failing with EEXIST if
+// `to` exists; 0 or -1 with errno, like renameat2(2) with RENAME_NOREPLACE.
+int RenameNoReplace(const char* from, const char* to);
+
+// Makes `name` in the current directory as a new empty file, readable and
+// writable by its owner alone, only while no entry has the name: a file
+// descriptor, or -1 with errno.
+int CreateNewFile(const char* name);
+
+// lstat(2) of `name` in the current directory as the file system has it
+// now, asked past what the kernel has cached (statx with
+// AT_STATX_FORCE_SYNC): another program may have reached the entry under a
+// name of another case, or on a FUSE file system, under the daemon's own.
+int LstatAfresh(const char* name, struct stat* status);
+// The same for the open file `fd`.
+int FstatAfresh(int fd, struct stat* status);
+
+// Every system call a rename is made of, each failing as the system call
+// does (-1 with errno). Tests replace them to fail as a file system would,
+// or to let another program act between two of them.
+struct RenameSystemCalls {
+  int (*rename_no_replace)(const char* from, const char* to) = RenameNoReplace;
+  // Without RENAME_NOREPLACE, a rename is made of these.
+  int (*lstat)(const char* name, struct stat* status) = ::lstat;
+  int (*lstat_afresh)(const char* name, struct stat* status) = LstatAfresh;
+  int (*create_new_file)(const char* name) = CreateNewFile;
+  int (*fstat_afresh)(int fd, struct stat* status) = FstatAfresh;
+  int (*close)(int fd) = ::close;
+  int (*mkdir)(const char* name, mode_t mode) = ::mkdir;
+  int (*rename)(const char* from, const char* to) = std::rename;
+  int (*unlink)(const char* name) = ::unlink;
+  int (*rmdir)(const char* name) = ::rmdir;
+};
+
+class SystemRenames : public RenameMaker {
+ public:
+  explicit SystemRenames(RenameSystemCalls calls = {}) : calls_(calls) {}
+
+  void Make(RenameRecord& record) override;
+
+ private:
+  void RenameOntoClaim(RenameRecord& record);
+  // Makes the claim of `name`, for a directory or any other entry; an
+  // errno, or 0, with what the file system reported of the claim made.
+  int Claim(const char* name, bool directory, struct stat& claim);
+  // Whether `name` still holds the claim made as `claim`.
+  bool HoldsClaim(const char* name, const struct stat& claim);
+
+  RenameSystemCalls calls_;
+  // Learnt at the first refusal of the flag, so that the rest of the run
+  // claims at once.
+  bool lacks_no_replace_ = false;
+};
+
+}  // namespace tarvine
+
+#endif  // TARVINE_DIRECTORY_SYSTEM_RENAMES_H_

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: MIT
+// Renames on a real directory as a file system without RENAME_NOREPLACE
+// makes them: onto a claim of the new name. Another program acts at the
+// moments between the calls through the call table.
+#include "directory/system_renames.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "directory/linux_directory.h"
+#include "testing/temporary_directory.h"
+
+namespace tarvine {
+namespace {
+
+namespace fs = std::filesystem;
+
+int no_replace_calls = 0;
+
+// A file system that lacks RENAME_NOREPLACE.
+int RenameWithoutNoReplace(const char* /*from*/, const char* /*to*/) {
+  ++no_replace_calls;
+  errno = EINVAL;
+  return -1;
+}
+
+// What another program does at a moment of the rename, once.
+std::function<void()> after_claim;
+std::function<void()> before_rename;
+
+int CreateThenAct(const char* name) {
+  const int fd = CreateNewFile(name);
+  if (after_claim) std::exchange(after_claim, nullptr)();
+  return fd;
+}
+
+int MakeDirectoryThenAct(const char* name, mode_t mode) {
+  const int result = mkdir(name, mode);
+  if (after_claim) std::exchange(after_claim, nullptr)();
+  return result;
+}
+
+int ActThenRename(const char* from, const char* to) {
+  if (before_rename) std::exchange(before_rename, nullptr)();
+  return std::rename(from, to);
+}
+
+constexpr RenameSystemCalls kWithoutNoReplace{.rename_no_replace = RenameWithoutNoReplace,
+                                              .create_new_file = CreateThenAct,
+                                              .mkdir = MakeDirectoryThenAct,
+                                              .rename = ActThenRename};
+
+class SystemRenamesTest : public testing::TemporaryDirectoryTest {
+ protected:
+  SystemRenamesTest() { no_replace_calls = 0; }
+  ~SystemRenamesTest() override {
+    after_claim = nullptr;
+    before_rename = nullptr;
+  }
+
+  static RenameRecord Rename(SystemRenames& renames, const char* old_name, const char* new_name) {
+    RenameRecord record{.old_name = old_name, .new_name = new_name};
+    renames.Make(record);
+    return record;
+  }
+  // Another program's file put under `name` as an editor saves one: made
+  // elsewhere, then renamed there.
+  static void Save(const std::string& name, const std::string& content) {
+    MakeFile("../" + name + ".saved", content);
+    fs::rename("../" + name + ".saved", name);
+  }
+};
+
+TEST_F(SystemRenamesTest, WithoutNoReplaceEveryKindOfEntryMovesAndNothingIsReplaced) {
+  MakeFile("A.TXT", "a");
+  MakeFile("C.TXT", "c");
+  fs::create_directory("DIR");
+  MakeFile("DIR/IN.TXT", "in");
+  fs::create_directory("DIR2");
+  fs::create_symlink("nowhere", "LINK");
+  mkfifo("FIFO", 0600);
+  LinuxDirectory files(std::make_unique<SystemRenames>(kWithoutNoReplace));
+  SearchRecord record;
+  ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
+  EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "B.TXT"));
+  EXPECT_EQ(DosError::kNone, files.Rename("DIR", "NEWDIR"));
+  EXPECT_EQ(DosError::kNone, files.Rename("LINK", "NEWLINK"));
+  EXPECT_EQ(DosError::kNone, files.Rename("FIFO", "NEWFIFO"));
+  // Unknown to the index: the claim must refuse them.
+  MakeFile("D.TXT", "d");
+  fs::create_directory("LATE");
+  MakeFile("LATE/THEIRS", "theirs");
+  EXPECT_EQ(DosError::kAccessDenied, files.Rename("C.TXT", "D.TXT"));
+  EXPECT_EQ(DosError::kAccessDenied, files.Rename("DIR2", "D.TXT"));
+  EXPECT_EQ(DosError::kAccessDenied, files.Rename("DIR2", "LATE"));
+  EXPECT_EQ("created by another program meanwhile", RefusalReason(files.renames()[4]));
+  EXPECT_EQ("a", Content("B.TXT"));
+  EXPECT_EQ("c", Content("C.TXT"));
+  EXPECT_EQ("d", Content("D.TXT"));
+  EXPECT_EQ("in", Content("NEWDIR/IN.TXT"));
+  EXPECT_EQ("theirs", Content("LATE/THEIRS"));
+  EXPECT_TRUE(fs::is_symlink("NEWLINK"));
+  EXPECT_EQ("nowhere", fs::read_symlink("NEWLINK"));
+  EXPECT_TRUE(fs::is_fifo("NEWFIFO"));
+  EXPECT_EQ((std::set<std::string>{"B.TXT", "C.TXT", "D.TXT", "DIR2", "LATE", "NEWDIR", "NEWFIFO",
+                                   "NEWLINK"}),
+            Listing());
+  // The lack is learnt at the first rename.
+  EXPECT_EQ(1, no_replace_calls);
+}
+
+// Whatever another program does to the claim before the rename onto it,
+// its file stays under the new name and the entry under its old one.
+TEST_F(SystemRenamesTest, AClaimThatAnotherProgramTookOverIsNeverReplaced) {
+  const struct {
+    const char* name;
+    bool directory;
+    std::function<void()> at_claim;
+  } cases[] = {
+      {"a file saved over the claim", false, [] { Save("NEW", "theirs"); }},
+      {"the claim written to", false, [] { std::ofstream("NEW") << "theirs"; }},
+      {"a file saved over a directory's claim", true,
+       [] {
+         fs::remove("NEW");
+         Save("NEW", "theirs");
+       }},
+      {"a directory's claim filled", true, [] { MakeFile("NEW/THEIRS", "theirs"); }},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& name : Listing()) fs::remove_all(name);
+    if (c.directory) {
+      fs::create_directory("OLD");
+      MakeFile("OLD/IN", "mine");
+    } else {
+      MakeFile("OLD", "mine");
+    }
+    after_claim = c.at_claim;
+    SystemRenames renames(kWithoutNoReplace);
+    const RenameRecord record = Rename(renames, "OLD", "NEW");
+    EXPECT_EQ(Refusal::kCreatedMeanwhile, record.refusal) << "case " << c.name;
+    EXPECT_EQ((std::set<std::string>{"NEW", "OLD"}), Listing()) << "case " << c.name;
+    EXPECT_EQ("mine", Content(c.directory ? "OLD/IN" : "OLD")) << "case " << c.name;
+    EXPECT_EQ("theirs", Content(fs::is_directory("NEW") ? "NEW/THEIRS" : "NEW"))
+        << "case " << c.name;
+  }
+}
+
+int Fail(int error) {
+  errno = error;
+  return -1;
+}
+
+// A claim that cannot be made, or a rename onto it that fails: the entry
+// keeps its name, and its claim goes again, unless another program has
+// taken it over meanwhile. Where the file system lacks either call too,
+// no rename can be made without risk.
+TEST_F(SystemRenamesTest, ARefusedClaimOrRenameLeavesTheEntryAndOnlyTheirFiles) {
+  const struct {
+    const char* name;
+    RenameSystemCalls calls;
+    Refusal refusal;
+    int error;
+    std::set<std::string> listing;
+  } cases[] = {
+      {"the claim refused",
+       {.create_new_file = [](const char*) { return Fail(EACCES); }},
+       Refusal::kSystem,
+       EACCES,
+       {"OLD"}},
+      {"no file can be created",
+       {.create_new_file = [](const char*) { return Fail(ENOSYS); }},
+       Refusal::kNoSafeRename,
+       ENOSYS,
+       {"OLD"}},
+      {"the rename fails",
+       {.rename = [](const char*, const char*) { return Fail(EXDEV); }},
+       Refusal::kSystem,
+       EXDEV,
+       {"OLD"}},
+      {"no rename at all",
+       {.rename = [](const char*, const char*) { return Fail(ENOTSUP); }},
+       Refusal::kNoSafeRename,
+       ENOTSUP,
+       {"OLD"}},
+      {"the rename fails as the claim is taken over",
+       {.rename =
+            [](const char*, const char*) {
+              Save("NEW", "theirs");
+              return Fail(EIO);
+            }},
+       Refusal::kSystem,
+       EIO,
+       {"NEW", "OLD"}},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& name : Listing()) fs::remove_all(name);
+    MakeFile("OLD", "mine");
+    RenameSystemCalls calls = c.calls;
+    calls.rename_no_replace = RenameWithoutNoReplace;
+    SystemRenames renames(calls);
+    const RenameRecord record = Rename(renames, "OLD", "NEW");
+    EXPECT_EQ(c.refusal, record.refusal) << "case " << c.name;
+    EXPECT_EQ(c.error, record.error) << "case " << c.name;
+    EXPECT_EQ(c.listing, Listing()) << "case " << c.name;
+    EXPECT_EQ("mine", Content("OLD")) << "case " << c.name;
+    if (c.listing.contains("NEW")) {
+      EXPECT_EQ("theirs", Content("NEW")) << "case " << c.name;
+    }
+  }
+}
+
+// Another program saving over the old name as an editor does: its save
+// moves with the rename, or lands under the old name after it, and the
+// entry is under exactly one name at every moment.
+TEST_F(SystemRenamesTest, ASaveOverTheOldNameMovesWithTheRenameOrComesAfterIt) {
+  const struct {
+    const char* name;
+    bool before;
+    std::set<std::string> listing;
+    const char* new_content;
+  } cases[] = {
+      {"saved before the rename", true, {"NEW"}, "save"},
+      {"saved after the claim was checked", false, {"NEW", "OLD"}, "mine"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& name : Listing()) fs::remove_all(name);
+    MakeFile("OLD", "mine");
+    SystemRenames renames(kWithoutNoReplace);
+    if (c.before) {
+      before_rename = [] { Save("OLD", "save"); };
+      EXPECT_TRUE(Rename(renames, "OLD", "NEW").renamed()) << "case " << c.name;
+    } else {
+      EXPECT_TRUE(Rename(renames, "OLD", "NEW").renamed()) << "case " << c.name;
+      Save("OLD", "save");
+    }
+    EXPECT_EQ(c.listing, Listing()) << "case " << c.name;
+    EXPECT_EQ(c.new_content, Content("NEW")) << "case " << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tarvine

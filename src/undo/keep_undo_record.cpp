@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#include "undo/keep_undo_record.h"
+
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <unordered_map>
+
+#include "directory/dos_names.h"
+
+namespace tarvine {
+
+UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
+                               const FileIdentity& directory, std::string path,
+                               IdentityRule rule, std::uint64_t written,
+                               const IdentityFn& identity) {
+  UndoRecord record;
+  record.directory = {.device = directory.device, .inode = directory.inode};
+  record.directory_path = std::move(path);
+  record.rule = rule;
+  record.written = written;
+  record.entries.reserve(renames.size());
+  for (const AcceptedRename& rename : renames) {
+    // A record with any other name could not be read back.
+    assert(IsDosName(rename.old_name));
+    if (!IsDosName(rename.new_name)) continue;
+    if (const std::optional<FileIdentity> file = identity(rename.old_name)) {
+      record.entries.push_back({rename.old_name, rename.new_name, *file});
+    }
+  }
+  return record;
+}
+
+std::uint64_t RecordTimeNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+         static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRename>& renames,
+                                                  const LinuxDirectory& directory) {
+  const std::optional<std::string> folder = UndoFolderFromEnvironment();
+  if (!folder) return "no folder for it (HOME is not set)";
+  const Lookup here = CurrentDirectory();
+  const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+  if (!here.file || !path) {
+    return std::string("cannot name the current directory: ") +
+           std::strerror(here.file ? errno : here.error);
+  }
+  const IdentityRule rule = IdentityRuleHere();
+  // Where inode numbers are made up at each mount, only a lookup of each
+  // name tells what the file system keeps of it.
+  const IdentityFn identity = rule == IdentityRule::kInode
+                                  ? IdentityAsRead(directory, here.file->device)
+                                  : [](std::string_view name) { return LookUp(name).file; };
+  UndoStore store(*folder);
+  UndoRecord record = UndoRecordOfRenames(renames, *here.file, path.get(), rule, RecordTimeNow(),
+                                          identity);
+  if (std::optional<std::string> failure = store.Keep(record, name_)) return failure;
+  store_ = std::move(store);
+  record_ = std::move(record);
+  return std::nullopt;
+}
+
+std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameRecord>& made) {
+  if (!store_) return std::nullopt;
+  // Each old name is asked for once in a run.
+  std::unordered_map<std::string_view, bool> renamed;
+  renamed.reserve(made.size());
+  for (const RenameRecord& rename : made) renamed.emplace(rename.old_name, rename.renamed());
+  bool any_refused = false;
+  for (UndoEntry& entry : record_.entries) {
+    const auto found = renamed.find(entry.old_name.view());
+    // A run stopped by a signal never asked for the rest: they stay as
+    // planned, and read as not renamed.
+    if (found == renamed.end()) continue;
+    entry.outcome = found->second ? Outcome::kRenamed : Outcome::kRefused;
+    any_refused |= !found->second;
+    // Where files are told by what is kept of them, a file system may change
+    // that as it renames (fusefat stamps the file with the time): undo is to
+    // find the file as the run left it.
+    if (entry.outcome == Outcome::kRenamed && record_.rule == IdentityRule::kKeptFacts) {
+      if (const std::optional<FileIdentity> now = LookUp(entry.new_name.view()).file) {
+        entry.file = *now;
+      }
+    }
+  }
+  // Undo takes a planned entry back exactly as a renamed one: a record
+  // whose every rename was made already says all it needs to.
+  if (!any_refused && record_.rule == IdentityRule::kInode) return std::nullopt;
+  return store_->Rewrite(name_, record_);
+}
+
+}  // namespace tarvine
