@@ -78,7 +78,7 @@ void PassOverTheRecordFolder(LinuxDirectory& directory) {
   }
 }
 
-RunResult Rename(const Options& options) {
+RunResult RunRenames(const Options& options) {
   LinuxPlatform platform(options.dry_run);
   PassOverTheRecordFolder(platform.directory());
   std::vector<PlannedName> plan;
@@ -132,7 +132,7 @@ RunResult Rename(const Options& options) {
   return AfterOutput(exit_code, list, options.help ? "the usage" : "the list");
 }
 
-RunResult TakeBack(bool dry_run) {
+RunResult RunUndo(bool dry_run) {
   const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
   const UndoResult result = TakeBackLatestRun(*renames, dry_run);
   const Written list = WriteOut(result.out);
@@ -165,9 +165,9 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
           stderr);
       return {ToInt(ExitCode::kBadCommandLine)};
     }
-    return TakeBack(options.dry_run);
+    return RunUndo(options.dry_run);
   }
-  return Rename(options);
+  return RunRenames(options);
 }
 
 }  // namespace tarvine

@@ -59,12 +59,12 @@ DosError LinuxDirectory::ReadFailed(int error) {
 int LinuxDirectory::OpenDirectory() {
   names_.Clear();
   unlisted_names_ = 0;
-  read_ = false;
+  read_to_end_ = false;
   directory_.reset(reads_.opendir("."));
   return directory_ ? 0 : errno;
 }
 
-DosMask::Glance LinuxDirectory::GlanceAt(std::string_view name, DosNameFields& fields) const {
+DosMask::Glance LinuxDirectory::Classify(std::string_view name, DosNameFields& fields) const {
   if (!index_all_) return mask_.GlanceAt(name, fields);
   const std::optional<DosNameFields> parsed = ParseDosName(name);
   if (!parsed) return DosMask::Glance::kNoDosName;
@@ -78,7 +78,7 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
   for (errno = 0; const dirent* entry = reads_.readdir(directory_.get()); errno = 0) {
     const std::string_view raw(entry->d_name);
     DosNameFields name{};
-    const DosMask::Glance glance = GlanceAt(raw, name);
+    const DosMask::Glance glance = Classify(raw, name);
     if (glance == DosMask::Glance::kOtherExtension) continue;
     if (glance == DosMask::Glance::kNoDosName) {
       if (raw[0] != '.') ++unlisted_names_;
@@ -92,8 +92,8 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
     }
   }
   if (errno != 0) ReadFailed(errno);
-  read_ = read_error_ == 0;
-  if (read_ && inodes_in_entries_) match_inodes_.Index();
+  read_to_end_ = read_error_ == 0;
+  if (read_to_end_ && inodes_in_entries_) match_inodes_.Index();
   directory_.reset();
   return false;
 }
@@ -140,7 +140,7 @@ int LinuxDirectory::IndexOtherExtensions() {
 int LinuxDirectory::ReadToTheEnd() {
   // A read that failed once leaves the index in doubt for the whole run,
   // even if a read afresh would get through.
-  if (read_error_ != 0 || read_) return read_error_;
+  if (read_error_ != 0 || read_to_end_) return read_error_;
   if (!directory_) {
     if (const int error = OpenDirectory(); error != 0) {
       ReadFailed(error);

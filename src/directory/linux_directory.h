@@ -76,7 +76,7 @@ class LinuxDirectory : public DosFiles {
   // name held, as lstat(2) gives it: where the file system is known to keep
   // it in the entry (ext2 to ext4, tmpfs, xfs), which spares a lookup of
   // each name.
-  bool knows_match_inodes() const { return inodes_in_entries_ && read_; }
+  bool knows_match_inodes() const { return inodes_in_entries_ && read_to_end_; }
   // The inode the match `name` held when it was read; nothing for a name
   // that was no match. Only where knows_match_inodes().
   std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const;
@@ -86,9 +86,10 @@ class LinuxDirectory : public DosFiles {
   DosError ReadFailed(int error);
   // Starts reading the directory afresh; an errno, or 0.
   int OpenDirectory();
-  // The mask's glance at a name, or where the index is to hold every name,
-  // its parse, told as a glance whose extension matches.
-  DosMask::Glance GlanceAt(std::string_view name, DosNameFields& fields) const;
+  // What a search makes of a name: the mask's glance at it, or where the
+  // index is to hold every name, its parse, told as a glance whose
+  // extension matches.
+  DosMask::Glance Classify(std::string_view name, DosNameFields& fields) const;
   // Reads on to the next entry that matches, noting in the index on the way
   // every valid name it is to hold; false at the end, or on an error.
   bool ReadToNextMatch(SearchRecord& record);
@@ -107,7 +108,7 @@ class LinuxDirectory : public DosFiles {
   std::unique_ptr<RenameMaker> maker_;
   DirectoryReadCalls reads_;
   DirectoryStream directory_;  // while a read is under way
-  bool read_ = false;                                // to its end
+  bool read_to_end_ = false;
   int read_error_ = 0;
   int unlisted_names_ = 0;
   std::string passed_over_;
