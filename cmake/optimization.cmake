@@ -1,9 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Every name a run reads or renames passes through small routines of several
-# layers, each its own library: its parse, its index, its counters. Only
-# optimization across the libraries, and inlining beyond -O2's, folds them
-# together; a run of 3000 renames then takes 9 % fewer instructions, and the
-# program is smaller. The sanitizer and fuzz builds measure nothing.
+# layers, each its own library: its parse, its index, its counters.
+# Optimization across the libraries, and inlining beyond -O2's, lets them be
+# compiled as one. The sanitizer and fuzz builds are not for measuring.
 if(TARVINE_SANITIZE OR TARVINE_FUZZ)
   return()
 endif()
