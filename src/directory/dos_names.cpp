@@ -174,49 +174,6 @@ bool DosMask::Matches(const DosNameFields& name) const {
   return ((base ^ base_) & base_care_) == 0 && ExtensionMatches(name);
 }
 
-DosMask::Glance DosMask::GlanceAt(std::string_view name, DosNameFields& fields) const {
-  // The same steps for a name of any length, over a copy padded with
-  // zeros: most names of a crowded directory come here only to be passed
-  // over, and branches on a name's length, mispredicted every few names,
-  // cost more than checking every position does.
-  const std::size_t stop = FullStopOf(name);
-  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
-  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return Glance::kNoDosName;
-  if (stop < name.size() && extension == 0) return Glance::kNoDosName;
-  std::array<char, 16> padded{};
-  CopyShort(name.data(), name.size(), padded.data());
-  const auto code_at = [&padded](std::size_t i) -> unsigned {
-    return kCodes[static_cast<unsigned char>(padded[i])];
-  };
-  unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
-  for (std::size_t i = 0; i < kBaseLength; ++i) {
-    invalid |= (code_at(i) - 1u) & (i < stop ? ~0u : 0u);
-  }
-  // Each field's codes put together in a register, as LoadWord would read
-  // them from bytes: the extension's for every name, the base's only for
-  // one the search keeps.
-  constexpr bool kLittle = std::endian::native == std::endian::little;
-  std::uint32_t rest = 0;
-  for (std::size_t i = 0; i < kExtensionLength; ++i) {
-    const unsigned kept = i < extension ? ~0u : 0u;
-    const unsigned code = code_at(stop + 1 + i) & kept;
-    invalid |= (code - 1u) & kept;
-    rest |= code << (8 * (kLittle ? i : 3 - i));
-  }
-  if ((invalid >> 31) != 0) return Glance::kNoDosName;
-  if ((((rest & 0x7F7F7F7Fu) ^ extension_) & extension_care_) != 0) return Glance::kOtherExtension;
-  std::uint64_t base = 0;
-  for (std::size_t i = 0; i < kBaseLength; ++i) {
-    const std::uint64_t code = code_at(i) & (i < stop ? ~0u : 0u);
-    base |= code << (8 * (kLittle ? i : 7 - i));
-  }
-  StoreWord(fields.chars.data(), base & 0x7F7F7F7F7F7F7F7Fu);
-  StoreWord(fields.chars.data() + kBaseLength, rest & 0x7F7F7F7Fu);
-  const std::uint64_t wide_rest = kLittle ? std::uint64_t{rest} : std::uint64_t{rest} << 32;
-  fields.lower = static_cast<std::uint16_t>(LowerBitsOf(base) | LowerBitsOf(wide_rest) << 8);
-  return Glance::kExtensionMatches;
-}
-
 bool DosMask::ExtensionMatches(const DosNameFields& name) const {
   const auto extension = LoadWord<std::uint32_t>(name.chars.data() + kBaseLength);
   return ((extension ^ extension_) & extension_care_) == 0;

@@ -57,14 +57,6 @@ class DosMask {
   // case, one whose extension matches has a matching extension too.
   bool ExtensionMatches(const DosNameFields& name) const;
 
-  // What a search needs to know of a name: whether it is no 8.3 name, an
-  // 8.3 name whose extension does not match, or one whose extension
-  // matches, whose fields, as ParseDosName gives them, are then put in
-  // `fields`. Most names of a crowded directory are of the first two kinds,
-  // so this builds the fields only of a name a search keeps.
-  enum class Glance : std::uint8_t { kNoDosName, kOtherExtension, kExtensionMatches };
-  Glance GlanceAt(std::string_view name, DosNameFields& fields) const;
-
  private:
   // The characters a name must have, in the base's word and the
   // extension's, and which of their bytes count: a wildcard's do not.

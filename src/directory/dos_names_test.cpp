@@ -49,17 +49,6 @@ TEST(DosNamesTest, MatchesByTheWildcardRulesOnPaddedFields) {
     const DosMask mask(c.mask);
     EXPECT_EQ(c.matches, testing::MaskMatches(mask, c.name))
         << "case " << c.mask << " on " << c.name;
-    // A search passes over a name by its extension, and keeps its parse
-    // from the same glance.
-    const DosNameFields parsed = *ParseDosName(c.name);
-    const DosMask::Glance glance = mask.ExtensionMatches(parsed)
-                                       ? DosMask::Glance::kExtensionMatches
-                                       : DosMask::Glance::kOtherExtension;
-    DosNameFields fields{};
-    EXPECT_EQ(glance, mask.GlanceAt(c.name, fields)) << "case " << c.mask << " on " << c.name;
-    if (glance == DosMask::Glance::kExtensionMatches) {
-      EXPECT_EQ(c.matches, mask.Matches(fields)) << "case " << c.mask << " on " << c.name;
-    }
   }
 }
 
@@ -75,12 +64,6 @@ TEST(DosNamesTest, OnlyValid83NamesExist) {
         "A\x01", "A.B.", "ABCDEFGH.", "A..B",     "A.TX.",     "ABCDEFGH.TXT1", "\x80"}) {
     EXPECT_FALSE(IsDosName(name)) << "case " << name;
     EXPECT_FALSE(ParseDosName(name)) << "case " << name;
-    // Told by a glance too, whether its extension would match or not.
-    for (const std::string_view mask : {"*.*", "*.Q"}) {
-      DosNameFields fields{};
-      EXPECT_EQ(DosMask::Glance::kNoDosName, DosMask(mask).GlanceAt(name, fields))
-          << "case " << name << " with " << mask;
-    }
   }
 }
 
@@ -107,8 +90,6 @@ TEST(DosNamesTest, EveryWayOfLookingAtANameKeepsTheRule) {
   constexpr std::string_view kAlphabet = "Aa9~..+ \x80";
   std::uniform_int_distribution<std::size_t> length(0, 14);
   std::uniform_int_distribution<std::size_t> letter(0, kAlphabet.size() - 1);
-  const DosMask any_extension("*.*");
-  const DosMask extension_a("*.A");
   for (int n = 0; n < 200000; ++n) {
     std::string name(length(random), ' ');
     for (char& c : name) c = kAlphabet[letter(random)];
@@ -116,22 +97,8 @@ TEST(DosNamesTest, EveryWayOfLookingAtANameKeepsTheRule) {
     ASSERT_EQ(valid, IsDosName(name)) << "case \"" << name << '"';
     const std::optional<DosNameFields> fields = ParseDosName(name);
     ASSERT_EQ(valid, fields.has_value()) << "case \"" << name << '"';
-    for (const DosMask* mask : {&any_extension, &extension_a}) {
-      DosNameFields glanced{};
-      const DosMask::Glance glance = mask->GlanceAt(name, glanced);
-      if (!valid) {
-        ASSERT_EQ(DosMask::Glance::kNoDosName, glance) << "case \"" << name << '"';
-        continue;
-      }
+    if (valid) {
       ASSERT_EQ(name, NameFromFields(*fields).view());
-      const bool kept = mask->ExtensionMatches(*fields);
-      ASSERT_EQ(kept ? DosMask::Glance::kExtensionMatches : DosMask::Glance::kOtherExtension,
-                glance)
-          << "case \"" << name << '"';
-      if (kept) {
-        ASSERT_EQ(fields->chars, glanced.chars) << "case \"" << name << '"';
-        ASSERT_EQ(fields->lower, glanced.lower) << "case \"" << name << '"';
-      }
     }
   }
 }

@@ -64,12 +64,13 @@ int LinuxDirectory::OpenDirectory() {
   return directory_ ? 0 : errno;
 }
 
-DosMask::Glance LinuxDirectory::Classify(std::string_view name, DosNameFields& fields) const {
-  if (!index_all_) return mask_.GlanceAt(name, fields);
+LinuxDirectory::NameKind LinuxDirectory::Classify(std::string_view name,
+                                                  DosNameFields& fields) const {
   const std::optional<DosNameFields> parsed = ParseDosName(name);
-  if (!parsed) return DosMask::Glance::kNoDosName;
+  if (!parsed) return NameKind::kNoDosName;
+  if (!index_all_ && !mask_.ExtensionMatches(*parsed)) return NameKind::kOtherExtension;
   fields = *parsed;
-  return DosMask::Glance::kExtensionMatches;
+  return NameKind::kIndexed;
 }
 
 bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
@@ -78,9 +79,9 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
   for (errno = 0; const dirent* entry = reads_.readdir(directory_.get()); errno = 0) {
     const std::string_view raw(entry->d_name);
     DosNameFields name{};
-    const DosMask::Glance glance = Classify(raw, name);
-    if (glance == DosMask::Glance::kOtherExtension) continue;
-    if (glance == DosMask::Glance::kNoDosName) {
+    const NameKind kind = Classify(raw, name);
+    if (kind == NameKind::kOtherExtension) continue;
+    if (kind == NameKind::kNoDosName) {
       if (raw[0] != '.') ++unlisted_names_;
       continue;
     }

@@ -86,10 +86,11 @@ class LinuxDirectory : public DosFiles {
   DosError ReadFailed(int error);
   // Starts reading the directory afresh; an errno, or 0.
   int OpenDirectory();
-  // What a search makes of a name: the mask's glance at it, or where the
-  // index is to hold every name, its parse, told as a glance whose
-  // extension matches.
-  DosMask::Glance Classify(std::string_view name, DosNameFields& fields) const;
+  // What a search makes of a name.
+  enum class NameKind : std::uint8_t { kNoDosName, kOtherExtension, kIndexed };
+  // Whether `name` is no 8.3 name, one whose extension keeps it out of the
+  // index, or one the index holds, whose fields are then put in `fields`.
+  NameKind Classify(std::string_view name, DosNameFields& fields) const;
   // Reads on to the next entry that matches, noting in the index on the way
   // every valid name it is to hold; false at the end, or on an error.
   bool ReadToNextMatch(SearchRecord& record);
