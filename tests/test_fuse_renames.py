@@ -18,7 +18,7 @@ import unittest
 
 from tarvine_e2e import (AS_NOBODY, BINARY, SANITIZER_EXIT, DirectoryTestCase, identities,
                          plain_environment, require_private_mounts, require_tools, run_as_nobody,
-                         wait_until)
+                         skip_or_fail, wait_until)
 
 CARDS = ("exFAT", "FAT32")
 PICTURES = [f"IMG_{number:04}.JPG" for number in range(1, 21)]
@@ -43,8 +43,8 @@ def enter_private_mounts(test):
     libc = ctypes.CDLL(None, use_errno=True)
     if (libc.unshare(_CLONE_NEWNS) != 0 or
             libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None) != 0):
-        test.skipTest("cannot make a private mount namespace: " +
-                      os.strerror(ctypes.get_errno()))
+        skip_or_fail(test, "cannot make a private mount namespace: " +
+                     os.strerror(ctypes.get_errno()))
     _in_private_mounts = True
 
 
@@ -170,7 +170,7 @@ class Card:
             attach = subprocess.run(["losetup", "--find", "--show", self.image],
                                     capture_output=True, text=True, timeout=60)
             if attach.returncode != 0:
-                self.test.skipTest("cannot attach a loop device: " + attach.stderr.strip())
+                skip_or_fail(self.test, "cannot attach a loop device: " + attach.stderr.strip())
             self.loop = attach.stdout.strip()
             sh("mount.exfat-fuse", *(["-o", "ro"] if read_only else []), self.loop, self.root)
             self.mounted = True
@@ -244,7 +244,7 @@ class FuseRenameTest(DirectoryTestCase):
         if os.geteuid() != 0:
             self.skipTest("needs root for loop devices and mounts")
         if not os.access("/dev/fuse", os.R_OK | os.W_OK):
-            self.skipTest("needs /dev/fuse")
+            skip_or_fail(self, "needs /dev/fuse")
         enter_private_mounts(self)
         # A state folder of its own, so that each undo finds this test's runs.
         self.env = {"XDG_STATE_HOME": self.new_directory()}
@@ -292,6 +292,22 @@ class FuseRenameTest(DirectoryTestCase):
                 card.check()
                 self.assertEqual(described(renamed),
                                  described(card.contents_on_the_image(FOLDER)))
+
+    def test_a_run_on_a_card_is_taken_back_whole(self):
+        # fusefat stamps a file with the time as it renames it, both in the
+        # run and in the undo: neither may make the run's files strangers.
+        for kind in CARDS:
+            with self.subTest(kind):
+                _, folder = self.card(kind)
+                contents = make_pictures(folder)
+                run = self.run_plain("*.JPG", "TRIP", "NEW", "1", env=self.env,
+                                     directory=folder)
+                self.assertEqual((0, ""), (run.returncode, run.stderr))
+                undo = self.run_plain("--undo", env=self.env, directory=folder)
+                self.assertEqual((0, ""), (undo.returncode, undo.stderr))
+                self.assertTrue(undo.stdout.endswith("20 of 20 entries renamed back.\n"),
+                                undo.stdout)
+                self.assertHolds(contents, folder)
 
     def test_a_name_a_file_has_in_another_case_is_refused_and_that_file_kept(self):
         for kind in CARDS:

@@ -214,6 +214,19 @@ class UndoIdentityTestCase(DirectoryTestCase):
 
 
 class FileIdentityTest(UndoIdentityTestCase):
+    def test_files_an_overlay_copies_up_as_they_are_renamed_are_still_the_runs(self):
+        # A container's directory: a file of the lower layer is born anew in
+        # the upper one as the rename copies it up.
+        require_tools(self, "mount", "umount")
+        lower, upper, work, merged = (self.new_directory() for _ in range(4))
+        self.make_files("A.TXT", "B.TXT", directory=lower)
+        self.mount(["mount", "-t", "overlay", "overlay", "-o",
+                    f"lowerdir={lower},upperdir={upper},workdir={work}", merged], merged)
+        self.assertEqual(0, self.run_in(merged, "*.TXT", "X", "FRONT").returncode)
+        self.assertResult((0, "XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back\n",
+                           ""), self.run_in(merged, "--undo"))
+        self.assertEqual(["A.TXT", "B.TXT"], self.listing(merged))
+
     def test_a_new_file_given_the_inode_the_run_renamed_is_not_taken_back(self):
         root = self.ext4()
         self.make_files("A.TXT", "B.TXT", directory=root)
@@ -590,6 +603,26 @@ class RecordFolderTest(UndoIdentityTestCase):
                 # The record of the run elsewhere is still there too.
                 self.assertResult((0, "XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", ""),
                                   self.run_in(elsewhere, "--undo", env=env))
+
+    def test_no_folder_on_the_record_folders_path_is_an_entry_of_a_run(self):
+        # A run in an ancestor would move the records with the folder it
+        # renamed, and find none to undo after.
+        top = self.new_directory()
+        env = {"XDG_STATE_HOME": os.path.join(top, "STATE", "DEEP")}
+        elsewhere = self.new_directory()
+        self.make_files("A.TXT", directory=elsewhere)
+        self.assertEqual(0, self.run_in(elsewhere, "*.TXT", "X", "FRONT", env=env).returncode)
+        self.make_files("README", directory=top)
+        self.make_files("README", directory=os.path.join(top, "STATE"))
+        for directory, renamed in ((top, ["STATE", "XREADME"]),
+                                   (os.path.join(top, "STATE"), ["DEEP", "XREADME"])):
+            with self.subTest(directory=os.path.relpath(directory, top)):
+                run = self.run_in(directory, "*", "X", "FRONT", env=env)
+                self.assertEqual((0, "", renamed),
+                                 (run.returncode, run.stderr, self.listing(directory)))
+                self.assertEqual(0, self.run_in(directory, "--undo", env=env).returncode)
+        self.assertResult((0, "XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", ""),
+                          self.run_in(elsewhere, "--undo", env=env))
 
 
 @unittest.skipIf(INSTRUMENTED, "peak memory means nothing under the sanitizers")

@@ -63,18 +63,22 @@ std::string ListAfterTheScreen(const Options& options, const LinuxPlatform& plat
   return options.verbose && reached_the_renames ? VerboseLines(renames) : "";
 }
 
-// The record folder, when it is an entry of the current directory, is none
-// of the run's: renamed, it would take every record with it.
+// The record folder, or a folder on its path, as an entry of the current
+// directory is none of the run's: renamed, it would take every record
+// with it. Each is found by stat, through any link on the way.
 void PassOverTheRecordFolder(LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
-  if (!folder) return;
-  const std::size_t slash = folder->rfind('/');
-  // The folder's parent as the path reaches it, through any link.
-  struct stat parent {};
   const Lookup here = CurrentDirectory();
-  if (stat(slash == 0 ? "/" : folder->substr(0, slash).c_str(), &parent) == 0 && here.file &&
-      parent.st_dev == here.file->device && parent.st_ino == here.file->inode) {
-    directory.PassOver(folder->substr(slash + 1));
+  if (!folder || !here.file) return;
+  for (std::size_t end = folder->find('/', 1);; end = folder->find('/', end + 1)) {
+    const std::string path = folder->substr(0, end);
+    const std::size_t slash = path.rfind('/');
+    struct stat parent {};
+    if (stat(slash == 0 ? "/" : path.substr(0, slash).c_str(), &parent) == 0 &&
+        parent.st_dev == here.file->device && parent.st_ino == here.file->inode) {
+      directory.PassOver(path.substr(slash + 1));
+    }
+    if (end == std::string::npos) return;
   }
 }
 

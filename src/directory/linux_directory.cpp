@@ -60,8 +60,10 @@ int LinuxDirectory::OpenDirectory() {
   names_.Clear();
   unlisted_names_ = 0;
   read_to_end_ = false;
-  directory_.reset(reads_.opendir("."));
-  return directory_ ? 0 : errno;
+  DIR* const opened = reads_.opendir(".");
+  const int error = errno;  // before the old stream's closedir
+  directory_.reset(opened);
+  return opened != nullptr ? 0 : error;
 }
 
 LinuxDirectory::NameKind LinuxDirectory::Classify(std::string_view name,
@@ -86,7 +88,8 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
       continue;
     }
     names_.Add(name);
-    if (mask_.Matches(name) && raw != passed_over_) {
+    if (mask_.Matches(name) &&
+        std::find(passed_over_.begin(), passed_over_.end(), raw) == passed_over_.end()) {
       record.name = raw;
       if (inodes_in_entries_) match_inodes_.Add(record.name, entry->d_ino);
       return true;

@@ -52,7 +52,7 @@ class LinuxDirectory : public DosFiles {
   DosError Rename(std::string_view old_name, std::string_view new_name) override;
 
   // Lists no entry named exactly `name`, though its name stays taken.
-  void PassOver(std::string name) { passed_over_ = std::move(name); }
+  void PassOver(std::string name) { passed_over_.push_back(std::move(name)); }
   // Reads what `renames` must be checked against before the first of them
   // is made: the rest of the directory, and where a rename goes to an
   // extension the mask does not match, the names the search passed over for
@@ -112,7 +112,7 @@ class LinuxDirectory : public DosFiles {
   bool read_to_end_ = false;
   int read_error_ = 0;
   int unlisted_names_ = 0;
-  std::string passed_over_;
+  std::vector<std::string> passed_over_;
   DirectoryNames names_;
   // A rename keeps its entry's extension, so only names whose extension
   // the mask matches can ever be in its way: a search indexes those alone,

@@ -19,6 +19,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+}  // namespace
+
 std::string SystemReason(int error) {
   switch (error) {
     case ENOENT:
@@ -37,7 +39,6 @@ std::string SystemReason(int error) {
   }
 }
 
-}  // namespace
 
 DosError RenameRecord::code() const {
   switch (refusal) {

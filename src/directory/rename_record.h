@@ -51,6 +51,9 @@ struct RenameRecord {
   DosError code() const;
 };
 
+// Why the system refused something with `error`, in plain words.
+std::string SystemReason(int error);
+
 // Why a refused rename was refused, in plain words.
 std::string RefusalReason(const RenameRecord& record);
 

@@ -54,10 +54,13 @@ int CreateNewFile(const char* name) {
 
 namespace {
 
+// Where statx itself is refused (an old kernel, a seccomp filter), the
+// plain call, which the cache may answer.
 int StatAfresh(int directory, const char* name, int flags, struct stat* status) {
   struct statx fresh {};
   if (statx(directory, name, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0) {
-    return -1;
+    if (errno != ENOSYS && errno != EINVAL) return -1;
+    return fstatat(directory, name, status, flags);
   }
   *status = {};
   status->st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
@@ -96,12 +99,14 @@ void SystemRenames::RenameOntoClaim(RenameRecord& record) {
   if (const int error = Claim(new_name, S_ISDIR(entry.st_mode), claim); error != 0) {
     return RefuseWithoutClaim(record, error);
   }
-  // Replaced or filled since it was made, the claim is another program's
-  // file now, and stays.
-  if (!HoldsClaim(new_name, claim)) return record.Refuse(Refusal::kCreatedMeanwhile);
+  // Replaced, filled or taken away since it was made, the claim is another
+  // program's doing, and stays; so does one that cannot be looked at.
+  if (const int error = CheckClaim(new_name, claim); error != 0) {
+    return RefuseWithoutClaim(record, error == ENOENT ? EEXIST : error);
+  }
   if (calls_.rename(old_name, new_name) == 0) return;
   const int rename_error = errno;
-  if (HoldsClaim(new_name, claim)) {
+  if (CheckClaim(new_name, claim) == 0) {
     (void)(S_ISDIR(claim.st_mode) ? calls_.rmdir(new_name) : calls_.unlink(new_name));
   }
   // A directory claim that another program has put something into cannot
@@ -126,11 +131,12 @@ int SystemRenames::Claim(const char* name, bool directory, struct stat& claim) {
   return IsEmptyClaim(claim, directory) ? 0 : EEXIST;
 }
 
-bool SystemRenames::HoldsClaim(const char* name, const struct stat& claim) {
+int SystemRenames::CheckClaim(const char* name, const struct stat& claim) {
   struct stat now {};
-  return calls_.lstat_afresh(name, &now) == 0 && now.st_dev == claim.st_dev &&
-         IsEmptyClaim(now, S_ISDIR(claim.st_mode)) && SameTime(now.st_mtim, claim.st_mtim) &&
-         SameTime(now.st_ctim, claim.st_ctim);
+  if (calls_.lstat_afresh(name, &now) != 0) return errno;
+  const bool held = now.st_dev == claim.st_dev && IsEmptyClaim(now, S_ISDIR(claim.st_mode)) &&
+                    SameTime(now.st_mtim, claim.st_mtim) && SameTime(now.st_ctim, claim.st_ctim);
+  return held ? 0 : EEXIST;
 }
 
 }  // namespace tarvine

@@ -14,8 +14,10 @@
 // possible: another program that renames its own file onto the claim
 // between the check and the rename loses that file, and so does one that
 // puts an empty file of its own in the claim's place within the same tick
-// of the file system's clock (a second on FAT); a process killed between
-// the claim and the rename leaves the claim under the new name.
+// of the file system's clock (a second on FAT), or, where the rename fails,
+// in the instant between the claim's second check and its removal; a
+// process killed between the claim and the rename leaves the claim under
+// the new name.
 #ifndef TARVINE_DIRECTORY_SYSTEM_RENAMES_H_
 #define TARVINE_DIRECTORY_SYSTEM_RENAMES_H_
 
@@ -57,7 +59,7 @@ struct RenameSystemCalls {
   int (*fstat_afresh)(int fd, struct stat* status) = FstatAfresh;
   int (*close)(int fd) = ::close;
   int (*mkdir)(const char* name, mode_t mode) = ::mkdir;
-  int (*rename)(const char* from, const char* to) = std::rename;
+  int (*rename)(const char* from, const char* to) = ::rename;
   int (*unlink)(const char* name) = ::unlink;
   int (*rmdir)(const char* name) = ::rmdir;
 };
@@ -73,8 +75,9 @@ class SystemRenames : public RenameMaker {
   // Makes the claim of `name`, for a directory or any other entry; an
   // errno, or 0, with what the file system reported of the claim made.
   int Claim(const char* name, bool directory, struct stat& claim);
-  // Whether `name` still holds the claim made as `claim`.
-  bool HoldsClaim(const char* name, const struct stat& claim);
+  // 0 where `name` still holds the claim made as `claim`, EEXIST where it
+  // holds something else, or the errno of looking at it.
+  int CheckClaim(const char* name, const struct stat& claim);
 
   RenameSystemCalls calls_;
   // Learnt at the first refusal of the flag, so that the rest of the run

@@ -169,6 +169,7 @@ TEST_F(SystemRenamesTest, ARefusedClaimOrRenameLeavesTheEntryAndOnlyTheirFiles) 
     Refusal refusal;
     int error;
     std::set<std::string> listing;
+    const char* new_content = "theirs";  // where NEW is left
   } cases[] = {
       {"the claim refused",
        {.create_new_file = [](const char*) { return Fail(EACCES); }},
@@ -199,6 +200,14 @@ TEST_F(SystemRenamesTest, ARefusedClaimOrRenameLeavesTheEntryAndOnlyTheirFiles) 
        Refusal::kSystem,
        EIO,
        {"NEW", "OLD"}},
+      // A claim that cannot be looked at cannot be told from another
+      // program's file: it stays, and the reason is the look's.
+      {"the claim cannot be looked at",
+       {.lstat_afresh = [](const char*, struct stat*) { return Fail(EIO); }},
+       Refusal::kSystem,
+       EIO,
+       {"NEW", "OLD"},
+       ""},
   };
   for (const auto& c : cases) {
     for (const std::string& name : Listing()) fs::remove_all(name);
@@ -212,7 +221,7 @@ TEST_F(SystemRenamesTest, ARefusedClaimOrRenameLeavesTheEntryAndOnlyTheirFiles) 
     EXPECT_EQ(c.listing, Listing()) << "case " << c.name;
     EXPECT_EQ("mine", Content("OLD")) << "case " << c.name;
     if (c.listing.contains("NEW")) {
-      EXPECT_EQ("theirs", Content("NEW")) << "case " << c.name;
+      EXPECT_EQ(c.new_content, Content("NEW")) << "case " << c.name;
     }
   }
 }

@@ -40,16 +40,28 @@ IdentityRule IdentityRuleHere() {
 
 bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
                 std::uint64_t written) {
+  if (rule == IdentityRule::kKeptFacts) {
+    return now.size == then.size && now.modified == then.modified && now.born == then.born;
+  }
+  // A file system's clock and the record's agree only on the inode's own:
+  // a camera's clock ahead of it stamps what is kept of a picture.
   if (now.born != 0 && written != 0 && now.born > written) return false;
-  if (rule == IdentityRule::kInode) return now.device == then.device && now.inode == then.inode;
-  return now.size == then.size && now.modified == then.modified && now.born == then.born;
+  return now.device == then.device && now.inode == then.inode;
+}
+
+bool StillTheFileRenamed(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
+                         std::uint64_t written) {
+  if (rule == IdentityRule::kKeptFacts) return now.size == then.size && now.born == then.born;
+  return IsSameFile(now, then, rule, written);
 }
 
 Lookup LookUp(std::string_view path) {
   struct statx status {};
   constexpr unsigned kFields = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-  if (statx(AT_FDCWD, std::string(path).c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kFields,
-            &status) != 0) {
+  // Past the kernel's cache: a FUSE file system may change what it keeps of
+  // a file as it renames it, where the cache still has the old.
+  if (statx(AT_FDCWD, std::string(path).c_str(),
+            AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_FORCE_SYNC, kFields, &status) != 0) {
     return {std::nullopt, errno};
   }
   FileIdentity file{.device = makedev(status.stx_dev_major, status.stx_dev_minor),

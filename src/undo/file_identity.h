@@ -42,9 +42,17 @@ enum class IdentityRule : std::uint8_t {
 IdentityRule IdentityRuleHere();
 
 // Whether `now`, what a name holds now, is the file recorded as `then` by a
-// run whose record was written at `written` (nanoseconds since 1970).
+// run whose record was written at `written` (nanoseconds since 1970; 0 where
+// births tell nothing of the run). Only under kInode does a birth after the
+// record count: what is kept of a file comes from the clock that made it.
 bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
                 std::uint64_t written);
+
+// The same, for the file a rename has just moved: some file systems stamp
+// a file with the time as they rename it (fusefat), so under kKeptFacts its
+// size and birth time alone tell.
+bool StillTheFileRenamed(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
+                         std::uint64_t written);
 
 // What a name of the current directory holds: its file, or the errno of
 // looking it up (ENOENT where no entry has the name).
@@ -57,7 +65,7 @@ struct Lookup {
 };
 
 // statx(2) of `path`, relative to the current directory, not following a
-// link.
+// link, as the file system has it now.
 Lookup LookUp(std::string_view path);
 
 // The current directory's device and inode, or the errno of stat(2).

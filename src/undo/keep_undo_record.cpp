@@ -1,19 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "undo/keep_undo_record.h"
 
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <unordered_map>
 
 #include "directory/dos_names.h"
 
 namespace tarvine {
+namespace {
+
+// An overlay gives a file of its lower layer a new birth when a rename
+// copies it up: there a birth after the record says nothing of the file.
+bool BirthsTellOfTheRun() {
+  struct statfs file_system {};
+  return statfs(".", &file_system) != 0 || file_system.f_type != OVERLAYFS_SUPER_MAGIC;
+}
+
+}  // namespace
 
 UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
                                const FileIdentity& directory, std::string path,
@@ -36,13 +47,6 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
   return record;
 }
 
-std::uint64_t RecordTimeNow() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
-         static_cast<std::uint64_t>(now.tv_nsec);
-}
-
 std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRename>& renames,
                                                   const LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
@@ -60,8 +64,8 @@ std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRena
                                   ? IdentityAsRead(directory, here.file->device)
                                   : [](std::string_view name) { return LookUp(name).file; };
   UndoStore store(*folder);
-  UndoRecord record = UndoRecordOfRenames(renames, *here.file, path.get(), rule, RecordTimeNow(),
-                                          identity);
+  UndoRecord record = UndoRecordOfRenames(renames, *here.file, path.get(), rule,
+                                          BirthsTellOfTheRun() ? RecordTimeNow() : 0, identity);
   if (std::optional<std::string> failure = store.Keep(record, name_)) return failure;
   store_ = std::move(store);
   record_ = std::move(record);
@@ -86,7 +90,8 @@ std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameReco
     // that as it renames (fusefat stamps the file with the time): undo is to
     // find the file as the run left it.
     if (entry.outcome == Outcome::kRenamed && record_.rule == IdentityRule::kKeptFacts) {
-      if (const std::optional<FileIdentity> now = LookUp(entry.new_name.view()).file) {
+      const std::optional<FileIdentity> now = LookUp(entry.new_name.view()).file;
+      if (now && StillTheFileRenamed(*now, entry.file, record_.rule, record_.written)) {
         entry.file = *now;
       }
     }

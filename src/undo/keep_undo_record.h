@@ -29,12 +29,6 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
                                IdentityRule rule, std::uint64_t written,
                                const IdentityFn& identity);
 
-// The time a record is written with, by the clock the file systems stamp a
-// file's birth with, to the nanosecond: no file born before it can have a
-// later birth time. (One born within the same tick of the coarser clock
-// that some stamp with can have an earlier one.)
-std::uint64_t RecordTimeNow();
-
 class UndoRecordKeeper {
  public:
   // Keeps the record of a real run about to make `renames` in the current

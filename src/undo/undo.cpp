@@ -42,12 +42,6 @@ bool MayPass(const RenameRecord& refused) {
 
 std::string TakenReason(std::string_view name) { return std::string(name) + " is taken"; }
 
-std::string SystemReason(int error) {
-  RenameRecord failed;
-  failed.Refuse(Refusal::kSystem, error);
-  return RefusalReason(failed);
-}
-
 std::string UndoRefusalReason(const RenameRecord& record) {
   // A name taken is the entry's own old name, whoever holds it now.
   if (record.refusal == Refusal::kCreatedMeanwhile) return TakenReason(record.new_name);
@@ -96,7 +90,11 @@ class TakeBack {
       if (old_name_holds_it()) return {};
       return {MayPass(rename) ? Taken::kLeft : Taken::kDropped, UndoRefusalReason(rename)};
     }
-    if (old_name_holds_it()) return {Taken::kBack, ""};
+    const Lookup moved = services_.look_up(entry.old_name.view());
+    if (moved.file &&
+        StillTheFileRenamed(*moved.file, entry.file, record_.rule, record_.written)) {
+      return {Taken::kBack, ""};
+    }
     RenameRecord back;
     back.old_name = rename.new_name;
     back.new_name = rename.old_name;
@@ -116,9 +114,8 @@ class TakeBack {
     const Lookup found = services_.look_up(old_name);
     if (!dry_freed_.contains(old_name)) {
       if (IsRunsFile(found, entry)) return {};
-      if (found.error != ENOENT || dry_taken_.contains(old_name)) {
-        return {Taken::kLeft, TakenReason(old_name)};
-      }
+      if (found.file || dry_taken_.contains(old_name)) return {Taken::kLeft, TakenReason(old_name)};
+      if (found.error != ENOENT) return {Taken::kLeft, SystemReason(found.error)};
     }
     RenameRecord rename;
     rename.old_name = entry.new_name.view();

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 
 #include "directory/dos_names.h"
 #include "undo/record_checksum.h"
@@ -267,6 +268,13 @@ ParsedUndoRecord ParseUndoRecord(std::string_view text) {
     return Damaged("its checksum does not match");
   }
   return ParseBody(text.substr(first_end + 1, checksum_start - first_end - 1), *version);
+}
+
+std::uint64_t RecordTimeNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+         static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 }  // namespace tarvine

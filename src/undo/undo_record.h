@@ -79,6 +79,12 @@ struct UndoRecord {
   friend bool operator==(const UndoRecord&, const UndoRecord&) = default;
 };
 
+// The time a record is written with, by the clock the file systems stamp a
+// file's birth with, to the nanosecond: no file born before it can have a
+// later birth time. (One born within the same tick of the coarser clock
+// that some stamp with can have an earlier one.)
+std::uint64_t RecordTimeNow();
+
 // The record's text. `record` must hold what Parse accepts: a path without
 // NUL, at most kMaxUndoEntries entries, every name a valid 8.3 name.
 std::string SerializeUndoRecord(const UndoRecord& record);

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -139,13 +138,6 @@ int MakeFolder(const std::string& folder) {
   }
 }
 
-std::uint64_t NowInNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
-         static_cast<std::uint64_t>(now.tv_nsec);
-}
-
 std::string Padded(std::uint64_t value, std::size_t digits) {
   std::string text = std::to_string(value);
   return std::string(digits - std::min(digits, text.size()), '0') + text;
@@ -249,7 +241,7 @@ std::optional<std::string> UndoStore::Keep(const UndoRecord& record, std::string
   }
   // Later than every record there, whatever the clock says, so that the
   // newest name is always the newest run.
-  std::uint64_t time = NowInNanoseconds();
+  std::uint64_t time = RecordTimeNow();
   if (!records.empty() && records.back().time < UINT64_MAX) {
     time = std::max(time, records.back().time + 1);
   }
