@@ -2,19 +2,17 @@
 // The DOS file services on the current Linux directory. Only entries with
 // valid 8.3 names exist for the program; "." and ".." never do. A search
 // reads the directory once, in the kernel's order, as far as its next match
-// each time, so a run that stops early reads no further. Rename never replaces an
-// entry: it refuses a new name that any entry has ignoring case, checked
-// against an index of the directory's names kept current after each rename,
-// and the rename itself refuses to replace a name that another program has
-// created in the meantime, on a file system without RENAME_NOREPLACE too.
-// Every rename is made through the directory's rename maker, which for a
-// dry run only judges it, and recorded with what became of it.
+// each time, so a run that stops early reads no further. Rename refuses a
+// new name that any entry has ignoring case, checked against an index of
+// the directory's names kept current after each rename, and makes the rename
+// through the directory's rename maker, which never replaces a name another
+// program has created in the meantime (the window the maker owns up to
+// aside) and which for a dry run only judges it. Every rename is recorded
+// with what became of it.
 #ifndef TARVINE_DIRECTORY_LINUX_DIRECTORY_H_
 #define TARVINE_DIRECTORY_LINUX_DIRECTORY_H_
 
 #include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -74,8 +72,8 @@ class LinuxDirectory : public DosFiles {
   int unlisted_names() const { return unlisted_names_; }
   // Whether the search, read to its end, took with each match the inode its
   // name held, as lstat(2) gives it: where the file system is known to keep
-  // it in the entry (ext2 to ext4, tmpfs, xfs), which spares a lookup of
-  // each name.
+  // it in the entry (ext2 to ext4, tmpfs, xfs), without looking each name
+  // up.
   bool knows_match_inodes() const { return inodes_in_entries_ && read_to_end_; }
   // The inode the match `name` held when it was read; nothing for a name
   // that was no match. Only where knows_match_inodes().

@@ -79,7 +79,7 @@ using IdentityFn = std::function<std::optional<FileIdentity>(std::string_view na
 // `device`, held when `directory` last read it to its end, by the inode the
 // search took with each match; the whole lookup where it knows none (the
 // file system does not keep inodes in its entries, or no search has been
-// read to its end). A lookup of thousands of names spared.
+// read to its end).
 IdentityFn IdentityAsRead(const LinuxDirectory& directory, std::uint64_t device);
 
 }  // namespace tarvine

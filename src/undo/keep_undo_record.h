@@ -11,7 +11,6 @@
 
 #include "directory/linux_directory.h"
 #include "directory/rename_record.h"
-#include "platform/platform.h"
 #include "undo/file_identity.h"
 #include "undo/undo_record.h"
 #include "undo/undo_store.h"

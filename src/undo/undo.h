@@ -10,7 +10,7 @@
 // reason. Each goes back through the same no-replace renames as any rename,
 // latest first, onto an old name free exactly: a name that differs from it
 // only in case is no obstacle, as the directory held both before the run.
-// The cost follows the run, not the directory, which is never read.
+// Only the run's names are looked up: the directory is never read.
 #ifndef TARVINE_UNDO_UNDO_H_
 #define TARVINE_UNDO_UNDO_H_
 
