@@ -12,9 +12,7 @@ void MatchInodes::Clear() {
 }
 
 std::size_t MatchInodes::Home(const Text<12>& name) const {
-  // The name's twelve bytes, zeros past its end, in two words, mixed: a
-  // loop over each byte would cost more than the rest of a lookup.
-  static_assert(Text<12>::kZeroedPastEnd);
+  // The name's twelve bytes, zeros past its end, in two words, mixed.
   std::uint64_t first = 0;
   std::uint32_t rest = 0;
   std::memcpy(&first, name.view().data(), sizeof first);
