@@ -94,8 +94,6 @@ std::size_t FullStopOf(std::string_view name) {
 }  // namespace
 
 std::optional<DosNameFields> ParseDosName(std::string_view name) {
-  // IsDosName and GlanceAt repeat these checks in line: shared through a
-  // function, they cost every name of a crowded directory a tenth more.
   const std::size_t stop = FullStopOf(name);
   const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
   if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return std::nullopt;
@@ -120,19 +118,7 @@ std::optional<DosNameFields> ParseDosName(std::string_view name) {
   return fields;
 }
 
-bool IsDosName(std::string_view name) {
-  // Building no fields, as thousands of names are checked at a time.
-  const std::size_t stop = FullStopOf(name);
-  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
-  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return false;
-  if (stop < name.size() && extension == 0) return false;
-  unsigned invalid = 0;  // wraps to bit 31 for a code of 0 alone
-  for (std::size_t i = 0; i < stop; ++i) invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
-  for (std::size_t i = stop + 1; i < name.size(); ++i) {
-    invalid |= kCodes[static_cast<unsigned char>(name[i])] - 1u;
-  }
-  return (invalid >> 31) == 0;
-}
+bool IsDosName(std::string_view name) { return ParseDosName(name).has_value(); }
 
 Text<12> NameFromFields(const DosNameFields& fields) {
   std::array<char, 12> name;
