@@ -4,6 +4,7 @@ of files and what their entries are, and a private tmux server with a pane
 whose screen, colours, cursor and exit status are read back."""
 
 import atexit
+import ctypes
 import hashlib
 import os
 import platform
@@ -102,6 +103,27 @@ def require_private_mounts(test):
     if probe.returncode != 0:
         test.skipTest("cannot make a private mount namespace here: " +
                       (probe.stderr.strip() or f"unshare exited with {probe.returncode}"))
+
+
+_CLONE_NEWNS = 0x00020000
+_MS_REC, _MS_PRIVATE = 0x4000, 1 << 18
+_in_private_mounts = False
+
+
+def enter_private_mounts(test):
+    """Moves this test process into a mount namespace of its own, once, so
+    that a mount a failed test leaves behind goes with the process and none
+    ever shows outside it, nor meets a desktop's automounter or indexer."""
+    global _in_private_mounts
+    require_private_mounts(test)
+    if _in_private_mounts:
+        return
+    libc = ctypes.CDLL(None, use_errno=True)
+    if (libc.unshare(_CLONE_NEWNS) != 0 or
+            libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None) != 0):
+        skip_or_fail(test, "cannot make a private mount namespace: " +
+                     os.strerror(ctypes.get_errno()))
+    _in_private_mounts = True
 
 
 def is_dos_name(name):

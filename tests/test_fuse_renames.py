@@ -9,16 +9,15 @@ check clean afterwards, read by tools that go round the driver. Needs root:
 the exFAT image is on a loop device, and every mount is made in a mount
 namespace of this test process's own."""
 
-import ctypes
 import hashlib
 import os
 import signal
 import subprocess
 import unittest
 
-from tarvine_e2e import (AS_NOBODY, BINARY, SANITIZER_EXIT, DirectoryTestCase, identities,
-                         plain_environment, require_private_mounts, require_tools, run_as_nobody,
-                         skip_or_fail, wait_until)
+from tarvine_e2e import (AS_NOBODY, BINARY, SANITIZER_EXIT, DirectoryTestCase,
+                         enter_private_mounts, identities, plain_environment, require_tools,
+                         run_as_nobody, skip_or_fail, wait_until)
 
 CARDS = ("exFAT", "FAT32")
 PICTURES = [f"IMG_{number:04}.JPG" for number in range(1, 21)]
@@ -26,27 +25,6 @@ NUMBERED = [f"TRIP{number:04}.JPG" for number in range(1, 21)]
 FOLDER = os.path.join("DCIM", "100MEDIA")
 REFUSAL = "tarvine: not renamed: "
 CREATED_MEANWHILE = "created by another program meanwhile"
-
-_CLONE_NEWNS = 0x00020000
-_MS_REC, _MS_PRIVATE = 0x4000, 1 << 18
-_in_private_mounts = False
-
-
-def enter_private_mounts(test):
-    """Moves this test process into a mount namespace of its own, once, so
-    that no mount of a test shows outside it and a desktop's automounter or
-    indexer never meets one."""
-    global _in_private_mounts
-    require_private_mounts(test)
-    if _in_private_mounts:
-        return
-    libc = ctypes.CDLL(None, use_errno=True)
-    if (libc.unshare(_CLONE_NEWNS) != 0 or
-            libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None) != 0):
-        skip_or_fail(test, "cannot make a private mount namespace: " +
-                     os.strerror(ctypes.get_errno()))
-    _in_private_mounts = True
-
 
 def sh(*command, **options):
     """`command`'s output; fails with what it said if it fails."""

@@ -9,7 +9,6 @@ where nobody else may write them, never renamed by a run, and read without
 reading the directory. Mounts are made in a mount namespace of this test
 process's own, and need root."""
 
-import ctypes
 import errno
 import hashlib
 import os
@@ -21,32 +20,11 @@ import subprocess
 import time
 import unittest
 
-from tarvine_e2e import (AS_NOBODY, BINARY, DirectoryTestCase, plain_environment,
-                         require_private_mounts, require_tools, skip_or_fail, wait_until)
+from tarvine_e2e import (AS_NOBODY, BINARY, DirectoryTestCase, enter_private_mounts,
+                         plain_environment, require_tools, skip_or_fail, wait_until)
 
 INSTRUMENTED = os.environ.get("TARVINE_INSTRUMENTED") == "1"
 NOTHING_TO_UNDO = "tarvine: nothing to undo here\n"
-
-_CLONE_NEWNS = 0x00020000
-_MS_REC, _MS_PRIVATE = 0x4000, 1 << 18
-_in_private_mounts = False
-
-
-def enter_private_mounts(test):
-    """Moves this test process into a mount namespace of its own, once, so
-    that a mount a failed test leaves behind goes with the process and none
-    ever shows outside it."""
-    global _in_private_mounts
-    require_private_mounts(test)
-    if _in_private_mounts:
-        return
-    libc = ctypes.CDLL(None, use_errno=True)
-    if (libc.unshare(_CLONE_NEWNS) != 0 or
-            libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None) != 0):
-        skip_or_fail(test, "cannot make a private mount namespace: " +
-                     os.strerror(ctypes.get_errno()))
-    _in_private_mounts = True
-
 
 def sh(*command):
     """`command`'s output; fails with what it said if it fails."""
