@@ -2,7 +2,6 @@
 #include "directory/dos_names.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace tarvine {
@@ -33,18 +32,6 @@ bool IsNameChar(char c) { return kCodes[static_cast<unsigned char>(c)] != 0; }
 
 bool IsWildcard(char c) { return c == '*' || c == '?'; }
 
-// The codes of `length` characters of `text`, into `codes`; false if any of
-// them may not stand in a name.
-bool CodeField(const char* text, std::size_t length, std::uint8_t* codes) {
-  unsigned invalid = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const std::uint8_t code = kCodes[static_cast<unsigned char>(text[i])];
-    invalid |= code - 1u;  // wraps to bit 31 for 0 alone
-    codes[i] = code;
-  }
-  return (invalid >> 31) == 0;
-}
-
 // One field of a mask into `chars`, with `care` set for each character a
 // name must match: a character matches itself in either case, "?" any
 // character, and "*" the rest of the field.
@@ -68,53 +55,28 @@ Word LoadWord(const std::uint8_t* bytes) {
   return word;
 }
 
-template <typename Word>
-void StoreWord(std::uint8_t* bytes, Word word) {
-  std::memcpy(bytes, &word, sizeof word);
-}
-
-// Which of the eight codes of a word, as LoadWord reads them, have kLowerBit
-// set, as bits 0 to 7: with the first code lowest, the multiplication moves
-// each code's top bit into the top byte, in order.
-std::uint16_t LowerBitsOf(std::uint64_t word) {
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return static_cast<std::uint16_t>(((word & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
-}
-
-// Where the full stop of an 8.3 name stands, among its last four
-// characters, or its length without one. Any other full stop is a
-// character no name may hold, which the check of every character finds.
-std::size_t FullStopOf(std::string_view name) {
-  for (std::size_t i = name.size() > 4 ? name.size() - 4 : 0; i < name.size(); ++i) {
-    if (name[i] == '.') return i;
-  }
-  return name.size();
-}
-
 }  // namespace
 
 std::optional<DosNameFields> ParseDosName(std::string_view name) {
-  const std::size_t stop = FullStopOf(name);
-  const std::size_t extension = stop < name.size() ? name.size() - stop - 1 : 0;
-  if (stop == 0 || stop > kBaseLength || extension > kExtensionLength) return std::nullopt;
-  if (stop < name.size() && extension == 0) return std::nullopt;
-  // A second full stop in the extension is a character no name may hold.
-  std::array<std::uint8_t, 16> codes{};
-  if (!CodeField(name.data(), stop, codes.data()) ||
-      !CodeField(name.data() + stop + 1, extension, codes.data() + kBaseLength)) {
+  const std::size_t stop = std::min(name.find('.'), name.size());
+  const std::string_view base = name.substr(0, stop);
+  const std::string_view extension = stop < name.size() ? name.substr(stop + 1) : "";
+  if (base.empty() || base.size() > kBaseLength || extension.size() > kExtensionLength ||
+      (stop < name.size() && extension.empty())) {
     return std::nullopt;
   }
-  // The case apart from the characters, a word at a time; the codes after
-  // the twelfth are 0.
   DosNameFields fields{};
-  constexpr std::uint64_t kCharacterBits = 0x7F7F7F7F7F7F7F7Fu;
-  StoreWord(fields.chars.data(), LoadWord<std::uint64_t>(codes.data()) & kCharacterBits);
-  StoreWord(fields.chars.data() + kBaseLength,
-            static_cast<std::uint32_t>(LoadWord<std::uint32_t>(codes.data() + kBaseLength) &
-                                       kCharacterBits));
-  fields.lower = static_cast<std::uint16_t>(
-      LowerBitsOf(LoadWord<std::uint64_t>(codes.data())) |
-      LowerBitsOf(LoadWord<std::uint64_t>(codes.data() + kBaseLength)) << 8);
+  // A second full stop is a character no name may hold.
+  const auto put = [&fields](std::string_view field, std::size_t first) {
+    for (std::size_t i = 0; i < field.size(); ++i) {
+      const std::uint8_t code = kCodes[static_cast<unsigned char>(field[i])];
+      if (code == 0) return false;
+      fields.chars[first + i] = code & static_cast<std::uint8_t>(~kLowerBit);
+      if ((code & kLowerBit) != 0) fields.lower |= static_cast<std::uint16_t>(1u << (first + i));
+    }
+    return true;
+  };
+  if (!put(base, 0) || !put(extension, kBaseLength)) return std::nullopt;
   return fields;
 }
 
