@@ -9,8 +9,9 @@
 // record whole, then renames every entry whose name begins with PREFIX to its
 // name without it, latest first (in descending order of the names), each
 // after an lstat of it (the program checks each entry's identity before it
-// renames it back), never replacing anything. "floor read" only reads the
-// directory: the floor of a run that reads it whole and then renames nothing.
+// renames it back), never replacing anything. "floor refuse SUFFIX" reads
+// the directory as far as the 3001st entry whose name ends in SUFFIX and
+// exits with 3, as a run refuses more matches than its table holds.
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,8 +37,7 @@ static int starts_with(const char* name, const char* prefix) {
 
 typedef int (*name_test)(const char* name, const char* part);
 
-// The names that pass `test` with `part`, or with `test` NULL only their
-// count.
+// The names that pass `test` with `part`.
 static size_t read_names(name_test test, const char* part, char*** names) {
   size_t count = 0;
   size_t capacity = 0;
@@ -46,10 +46,6 @@ static size_t read_names(name_test test, const char* part, char*** names) {
   struct dirent* entry;
   while ((entry = readdir(directory)) != NULL) {
     if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-    if (test == NULL) {
-      ++count;
-      continue;
-    }
     if (!test(entry->d_name, part)) continue;
     if (count == capacity) {
       capacity = capacity == 0 ? 1024 : capacity * 2;
@@ -144,9 +140,24 @@ static int back_all(const char* prefix) {
   return failures == 0 ? 0 : 1;
 }
 
+// The most matches a run takes.
+enum { kMostMatches = 3000 };
+
+static int refuse_too_many(const char* suffix) {
+  DIR* directory = opendir(".");
+  if (directory == NULL) return 1;
+  size_t matches = 0;
+  struct dirent* entry;
+  while (matches <= kMostMatches && (entry = readdir(directory)) != NULL) {
+    if (ends_with(entry->d_name, suffix)) ++matches;
+  }
+  closedir(directory);
+  return matches > kMostMatches ? 3 : 1;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "rename") == 0) return rename_all(argv[2]);
   if (argc == 3 && strcmp(argv[1], "back") == 0) return back_all(argv[2]);
-  if (argc == 2 && strcmp(argv[1], "read") == 0) return read_names(NULL, NULL, NULL) > 0 ? 0 : 1;
+  if (argc == 3 && strcmp(argv[1], "refuse") == 0) return refuse_too_many(argv[2]);
   return 2;
 }

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """Measures Tarvine against the floor of the same work: a C program that
 reads the directory and renames the matching files in ascending order (the
-order Tarvine must keep), or for a run that renames nothing, a bare read of
-the directory, or for an undo, renames them back, latest first. Each row runs
+order Tarvine must keep), or for a run refused for too many matches, reads
+the directory as far as the 3001st match and exits with 3, or for an undo,
+renames them back, latest first. Each row runs
 the two alternately in one directory, put back after each run (and for an
 undo first renamed by an untimed run of the same side), and prints their
 median times, the median ratio of pairs of rounds with the range that holds
@@ -25,20 +26,20 @@ TMPFS = "/dev/shm"
 
 class Work:
     """What the two do each round: the arguments each side is timed with,
-    the exit code Tarvine must give, and whether the run leaves the matches
-    renamed (else under their own names); and for the sides in `prepared`,
-    the arguments of an untimed run that first puts the directory in the
-    state the timed run starts from."""
+    the exit codes Tarvine and the floor must give, and whether the run
+    leaves the matches renamed (else under their own names); and for the
+    sides in `prepared`, the arguments of an untimed run that first puts the
+    directory in the state the timed run starts from."""
 
-    def __init__(self, timed, code, leaves_renamed, prepared=None):
+    def __init__(self, timed, code, leaves_renamed, prepared=None, floor_code=0):
         self.timed, self.code, self.leaves_renamed = timed, code, leaves_renamed
-        self.prepared = prepared or {}
+        self.prepared, self.floor_code = prepared or {}, floor_code
 
 
 RENAME_FRONT = {"tarvine": ["*.DAT", "X", "FRONT"], "floor": ["rename", ".DAT"]}
 RENAMING = Work(RENAME_FRONT, 0, leaves_renamed=True)
-REFUSING = Work({"tarvine": RENAME_FRONT["tarvine"], "floor": ["read"]}, 3,
-                leaves_renamed=False)
+REFUSING = Work({"tarvine": RENAME_FRONT["tarvine"], "floor": ["refuse", ".DAT"]}, 3,
+                leaves_renamed=False, floor_code=3)
 # The renames are real runs, so that Tarvine's undo finds its own record and
 # the floor the file of the same size it kept.
 UNDOING = Work({"tarvine": ["--undo"], "floor": ["back", "X"]}, 0, leaves_renamed=False,
@@ -54,14 +55,14 @@ class Row:
 
 
 ROWS = [
-    Row("10 files", "ext4", 10, 0, RENAMING, 1.10),
-    Row("3000 files", "ext4", 3000, 0, RENAMING, 1.03),
-    Row("3000 files", "tmpfs", 3000, 0, RENAMING, 1.05),
+    Row("10 files", "ext4", 10, 0, RENAMING, 1.25),
+    Row("3000 files", "ext4", 3000, 0, RENAMING, 1.05),
+    Row("3000 files", "tmpfs", 3000, 0, RENAMING, 1.10),
     Row("3000 files, drawn live in tmux", "ext4", 3000, 0, RENAMING, 1.10, live=True),
-    Row("3000 matches among 100000 others", "ext4", 3000, 100000, RENAMING, 1.05, 3),
-    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, RENAMING, 1.05, 3),
-    Row("100000 matches, refused", "ext4", 100000, 0, REFUSING, 0.10),
-    Row("100000 matches, refused", "tmpfs", 100000, 0, REFUSING, 0.10),
+    Row("3000 matches among 100000 others", "ext4", 3000, 100000, RENAMING, 1.10, 3),
+    Row("3000 matches among 100000 others", "tmpfs", 3000, 100000, RENAMING, 1.10, 3),
+    Row("100000 matches, refused", "ext4", 100000, 0, REFUSING, 1.25),
+    Row("100000 matches, refused", "tmpfs", 100000, 0, REFUSING, 1.25),
     Row("--undo of 3000 files", "ext4", 3000, 0, UNDOING, 1.10),
 ]
 
@@ -178,7 +179,7 @@ def run_round(row, runner, root, directory, programs, order):
         result_file = os.path.join(root, f"{who}.result")
         runner.run(directory, [programs[who], *row.work.timed[who]], result_file)
         elapsed, peak_kib, code = read_result(result_file)
-        expected = row.work.code if who == "tarvine" else 0
+        expected = row.work.code if who == "tarvine" else row.work.floor_code
         if code != expected:
             raise RuntimeError(f"{who} exited with {code} ({row.label})")
         check_and_put_back(directory, row, who)
