@@ -5,6 +5,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
@@ -74,18 +75,21 @@ std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRena
 
 std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameRecord>& made) {
   if (!store_) return std::nullopt;
+  // Undo takes a planned entry back exactly as a renamed one: a record
+  // whose every rename was made, of files told by inode, says all it needs.
+  const bool any_refused = std::any_of(made.begin(), made.end(),
+                                       [](const RenameRecord& rename) { return !rename.renamed(); });
+  if (!any_refused && record_.rule == IdentityRule::kInode) return std::nullopt;
   // Each old name is asked for once in a run.
   std::unordered_map<std::string_view, bool> renamed;
   renamed.reserve(made.size());
   for (const RenameRecord& rename : made) renamed.emplace(rename.old_name, rename.renamed());
-  bool any_refused = false;
   for (UndoEntry& entry : record_.entries) {
     const auto found = renamed.find(entry.old_name.view());
     // A run stopped by a signal never asked for the rest: they stay as
     // planned, and read as not renamed.
     if (found == renamed.end()) continue;
     entry.outcome = found->second ? Outcome::kRenamed : Outcome::kRefused;
-    any_refused |= !found->second;
     // Where files are told by what is kept of them, a file system may change
     // that as it renames (fusefat stamps the file with the time): undo is to
     // find the file as the run left it.
@@ -96,9 +100,6 @@ std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameReco
       }
     }
   }
-  // Undo takes a planned entry back exactly as a renamed one: a record
-  // whose every rename was made already says all it needs to.
-  if (!any_refused && record_.rule == IdentityRule::kInode) return std::nullopt;
   return store_->Rewrite(name_, record_);
 }
 

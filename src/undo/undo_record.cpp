@@ -222,22 +222,47 @@ ParsedUndoRecord ParseBody(std::string_view body, std::uint64_t version) {
 }  // namespace
 
 std::string SerializeUndoRecord(const UndoRecord& record) {
-  const auto number = [](std::uint64_t value) { return std::to_string(value); };
-  std::string text = std::string(kFirstLine) + number(kUndoRecordVersion) + "\n";
-  text += "directory " + number(record.directory.device) + " " + number(record.directory.inode) +
-          " " + EncodePath(record.directory_path) + "\n";
-  text += "files " + std::string(WordOf(record.rule, kRuleWords)) + "\n";
-  text += "written " + number(record.written) + "\n";
-  text += "state " + std::string(WordOf(record.state, kStateWords)) + "\n";
-  text += "entries " + number(record.entries.size()) + "\n";
+  std::string text;
+  // Each field and its separator appended in place: a record holds
+  // thousands of entry lines.
+  const auto field = [&text](std::string_view word, char end = ' ') {
+    text.append(word);
+    text += end;
+  };
+  const auto number = [&text](std::uint64_t value, char end = ' ') {
+    std::array<char, 20> digits;
+    text.append(digits.data(), std::to_chars(digits.begin(), digits.end(), value).ptr);
+    text += end;
+  };
+  text.reserve(256 + record.directory_path.size() * 3 + record.entries.size() * 64);
+  text.append(kFirstLine);
+  number(kUndoRecordVersion, '\n');
+  field("directory");
+  number(record.directory.device);
+  number(record.directory.inode);
+  field(EncodePath(record.directory_path), '\n');
+  field("files");
+  field(WordOf(record.rule, kRuleWords), '\n');
+  field("written");
+  number(record.written, '\n');
+  field("state");
+  field(WordOf(record.state, kStateWords), '\n');
+  field("entries");
+  number(record.entries.size(), '\n');
   for (const UndoEntry& entry : record.entries) {
-    const FileIdentity& file = entry.file;
-    text += "entry " + std::string(WordOf(entry.outcome, kOutcomeWords)) + " " +
-            number(file.device) + " " + number(file.inode) + " " + number(file.size) + " " +
-            number(file.modified) + " " + number(file.born) + " " +
-            std::string(entry.old_name.view()) + " " + std::string(entry.new_name.view()) + "\n";
+    field("entry");
+    field(WordOf(entry.outcome, kOutcomeWords));
+    number(entry.file.device);
+    number(entry.file.inode);
+    number(entry.file.size);
+    number(entry.file.modified);
+    number(entry.file.born);
+    field(entry.old_name.view());
+    field(entry.new_name.view(), '\n');
   }
-  text += std::string(kChecksumLine) + Hex(MurmurHash64A(text)) + "\n";
+  const std::string checksum = Hex(MurmurHash64A(text));
+  text.append(kChecksumLine);
+  field(checksum, '\n');
   return text;
 }
 
