@@ -63,6 +63,21 @@ class TakeBack {
     return found.file && IsSameFile(*found.file, entry.file, record_.rule, record_.written);
   }
 
+  // What the renames made of renaming `from` to `to`.
+  RenameRecord Rename(std::string_view from, std::string_view to) const {
+    RenameRecord rename;
+    rename.old_name = from;
+    rename.new_name = to;
+    services_.renames.Make(rename);
+    return rename;
+  }
+
+  // An entry whose rename back was refused: left for the next undo unless
+  // the refusal can never pass.
+  static EntryResult NotBack(const RenameRecord& refused) {
+    return {MayPass(refused) ? Taken::kLeft : Taken::kDropped, UndoRefusalReason(refused)};
+  }
+
   // Takes one entry back from its new name, onto its old name if that is
   // free exactly: the rename refuses a taken one by the file system's own
   // rule, and a dry run looks. An entry whose old name holds the run's file
@@ -82,23 +97,14 @@ class TakeBack {
       return {Taken::kDropped, NoLongerTheFile(entry, record_.rule)};
     }
     if (dry_run_) return DryRenameBack(entry);
-    RenameRecord rename;
-    rename.old_name = entry.new_name.view();
-    rename.new_name = entry.old_name.view();
-    services_.renames.Make(rename);
-    if (!rename.renamed()) {
-      if (old_name_holds_it()) return {};
-      return {MayPass(rename) ? Taken::kLeft : Taken::kDropped, UndoRefusalReason(rename)};
-    }
+    const RenameRecord rename = Rename(entry.new_name.view(), entry.old_name.view());
+    if (!rename.renamed()) return old_name_holds_it() ? EntryResult{} : NotBack(rename);
     const Lookup moved = services_.look_up(entry.old_name.view());
     if (moved.file &&
         StillTheFileRenamed(*moved.file, entry.file, record_.rule, record_.written)) {
       return {Taken::kBack, ""};
     }
-    RenameRecord back;
-    back.old_name = rename.new_name;
-    back.new_name = rename.old_name;
-    services_.renames.Make(back);
+    const RenameRecord back = Rename(rename.new_name, rename.old_name);
     std::string reason = NoLongerTheFile(entry, record_.rule);
     if (!back.renamed()) {
       reason += "; another program's file under it went to " + rename.new_name +
@@ -117,13 +123,8 @@ class TakeBack {
       if (found.file || dry_taken_.contains(old_name)) return {Taken::kLeft, TakenReason(old_name)};
       if (found.error != ENOENT) return {Taken::kLeft, SystemReason(found.error)};
     }
-    RenameRecord rename;
-    rename.old_name = entry.new_name.view();
-    rename.new_name = old_name;
-    services_.renames.Make(rename);
-    if (!rename.renamed()) {
-      return {MayPass(rename) ? Taken::kLeft : Taken::kDropped, UndoRefusalReason(rename)};
-    }
+    const RenameRecord rename = Rename(entry.new_name.view(), old_name);
+    if (!rename.renamed()) return NotBack(rename);
     dry_freed_.insert(rename.old_name);
     dry_freed_.erase(old_name);
     dry_taken_.insert(old_name);
