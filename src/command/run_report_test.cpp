@@ -17,8 +17,8 @@ RenameRecord Renamed(std::string old_name, std::string new_name) {
 }
 
 RenameRecord Refused(std::string old_name, std::string new_name, Refusal refusal, int error = 0,
-                     std::string holder = "") {
-  return {std::move(old_name), std::move(new_name), refusal, error, std::move(holder)};
+                     std::string taken_by = "") {
+  return {std::move(old_name), std::move(new_name), refusal, error, std::move(taken_by)};
 }
 
 TEST(RunReportTest, EachRefusalGetsItsLineWithTheReasonInPlainWords) {
@@ -29,7 +29,7 @@ TEST(RunReportTest, EachRefusalGetsItsLineWithTheReasonInPlainWords) {
   };
   const Case cases[] = {
       {"renamed", Renamed("A.TXT", "XA.TXT"), ""},
-      {"taken, named as the holder is stored",
+      {"taken, named as the entry that has it is stored",
        Refused("B.TXT", "XB.TXT", Refusal::kTaken, 0, "xb.txt"),
        "tarvine: not renamed: B.TXT -> XB.TXT: taken by xb.txt\n"},
       {"two full stops", Refused("DATA.TXT", "DATAV1.0.TXT", Refusal::kInvalidName),

@@ -5,19 +5,10 @@
 #ifndef TARVINE_CORE_COMMAND_LINE_H_
 #define TARVINE_CORE_COMMAND_LINE_H_
 
+#include "program/command_words.h"
 #include "program/program.h"
 
 namespace tarvine {
-
-// Where the words of the command line stand: the mask, the text, the mode,
-// and for INSERT and NEW the number.
-inline constexpr int kMaskWord = 1;
-inline constexpr int kTextWord = 2;
-inline constexpr int kModeWord = 3;
-inline constexpr int kNumberWord = 4;
-
-// NEW reads its start number from the first characters of its word only.
-inline constexpr int kNumberTextLength = 7;
 
 // Fills the parameter fields of `p` from its command tail. Returns only when
 // every check has passed, with a mode selected.

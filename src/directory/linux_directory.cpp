@@ -204,8 +204,8 @@ void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& old_fiel
   }
   // The new name is noted before the rename, as one walk of the index both
   // checks and notes it, and taken back if the rename is refused.
-  if (const std::optional<Text<12>> holder = names_.AddUnlessTaken(new_fields)) {
-    record.holder = *holder;
+  if (const std::optional<Text<12>> taken_by = names_.AddUnlessTaken(new_fields)) {
+    record.taken_by = *taken_by;
     return record.Refuse(Refusal::kTaken);
   }
   maker_->Make(record);

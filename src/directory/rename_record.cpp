@@ -60,7 +60,7 @@ std::string RefusalReason(const RenameRecord& record) {
     case Refusal::kTaken:
       // A NEW run can give an entry its own number again.
       if (EqualIgnoringCase(record.old_name, record.new_name)) return "already has that name";
-      return "taken by " + std::string(record.holder.view());
+      return "taken by " + std::string(record.taken_by.view());
     case Refusal::kCreatedMeanwhile:
       return "created by another program meanwhile";
     case Refusal::kSystem:

@@ -39,7 +39,7 @@ struct RenameRecord {
   std::string new_name;
   Refusal refusal = Refusal::kNone;
   int error = 0;                     // the errno, for kSystem, kNoSafeRename and kCannotTell
-  Text<12> holder{};                 // the entry that holds the name, for kTaken
+  Text<12> taken_by{};               // the entry that has the name, for kTaken
   Caution caution = Caution::kNone;  // of a dry rename judged possible; never of a real one
 
   bool renamed() const { return refusal == Refusal::kNone; }

@@ -37,7 +37,7 @@ TEST(RenameRecordTest, ANameTheEntryHasAlreadyIsToldAsSuch) {
   struct Case {
     const char* old_name;
     const char* new_name;
-    const char* holder;
+    const char* taken_by;
     const char* reason;
   };
   const Case cases[] = {
@@ -49,7 +49,7 @@ TEST(RenameRecordTest, ANameTheEntryHasAlreadyIsToldAsSuch) {
   for (const Case& c : cases) {
     RenameRecord record{.old_name = c.old_name, .new_name = c.new_name};
     record.Refuse(Refusal::kTaken);
-    record.holder = c.holder;
+    record.taken_by = c.taken_by;
     EXPECT_EQ(c.reason, RefusalReason(record)) << "case " << c.old_name << " -> " << c.new_name;
   }
 }

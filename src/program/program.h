@@ -29,7 +29,6 @@ struct Program {
 
   // Display and the console as the run found it.
   std::uint8_t SavedTextAttr = 0;
-  char DisplayKind = 0;
   bool ColourDisplay = false;
 
   // The command line as understood.

@@ -15,17 +15,13 @@ constexpr CursorShape kColourCursor = {6, 7};
 
 }  // namespace
 
-void DetectDisplay(Program& p) {
-  const bool monochrome = p.platform.VideoMode() == kMonochromeVideoMode;
-  p.DisplayKind = monochrome ? 'M' : 'C';
-  p.ColourDisplay = !monochrome;
-}
+void DetectDisplay(Program& p) { p.ColourDisplay = p.platform.VideoMode() != kMonochromeVideoMode; }
 
 void HideCursor(Program& p) { p.console.set_cursor_shape({kCursorOff, kCursorOff}); }
 
 void RestoreConsole(Program& p) {
   p.console.set_text_attribute(p.SavedTextAttr);
-  p.console.set_cursor_shape(p.DisplayKind == 'M' ? kMonochromeCursor : kColourCursor);
+  p.console.set_cursor_shape(p.ColourDisplay ? kColourCursor : kMonochromeCursor);
 }
 
 }  // namespace tarvine

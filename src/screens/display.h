@@ -9,7 +9,8 @@
 
 namespace tarvine {
 
-// Monochrome ("M") exactly when the video mode is 7, colour ("C") otherwise.
+// A monochrome display exactly when the video mode is 7, a colour one
+// otherwise.
 void DetectDisplay(Program& p);
 void HideCursor(Program& p);
 // Gives back what every end of the run restores: the text attribute of the

@@ -13,15 +13,12 @@ class DisplayTest : public testing::ProgramTest {};
 TEST_F(DisplayTest, TheVideoModeDecidesTheDisplayKindAndCursorShapes) {
   struct Case {
     std::uint8_t mode;
-    char kind;
     bool colour;
     CursorShape normal;
   };
-  for (const Case& c :
-       {Case{7, 'M', false, {12, 13}}, Case{3, 'C', true, {6, 7}}, Case{2, 'C', true, {6, 7}}}) {
+  for (const Case& c : {Case{7, false, {12, 13}}, Case{3, true, {6, 7}}, Case{2, true, {6, 7}}}) {
     platform_.set_video_mode(c.mode);
     DetectDisplay(p_);
-    EXPECT_EQ(c.kind, p_.DisplayKind) << "case mode " << int{c.mode};
     EXPECT_EQ(c.colour, p_.ColourDisplay) << "case mode " << int{c.mode};
     HideCursor(p_);
     RestoreConsole(p_);

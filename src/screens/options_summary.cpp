@@ -2,6 +2,7 @@
 #include "screens/options_summary.h"
 
 #include "base/conversions.h"
+#include "program/command_words.h"
 #include "screens/banner.h"
 #include "screens/coloured_text.h"
 #include "screens/display.h"
@@ -65,7 +66,7 @@ void ShowOptionsAndExit(Program& p, FaultyField fault, int options_row, int bann
     }
   }
 
-  if (p.RenameMode == Mode::kNone || p.command_tail.ParamCount() < 3) {
+  if (p.RenameMode == Mode::kNone || p.command_tail.ParamCount() < kModeWord) {
     // The row stays, so that the screen --help shows is the one a run
     // without words shows.
     if (!p.HelpAsked) {
