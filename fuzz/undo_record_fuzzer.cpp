@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   REQUIRE(
       !record.directory_path.empty() && record.directory_path.find('\0') == std::string_view::npos,
       "a path names a directory");
-  REQUIRE(record.entries.size() <= tarvine::kMaxUndoEntries, "no more entries than a run has");
+  REQUIRE(record.entries.size() <= static_cast<std::size_t>(tarvine::kMaxNames),
+          "no more entries than a run has");
   for (const tarvine::UndoEntry& entry : record.entries) {
     REQUIRE(tarvine::ParseDosName(entry.old_name) && tarvine::ParseDosName(entry.new_name),
             "every name is a valid 8.3 name, so no rename leaves the directory");

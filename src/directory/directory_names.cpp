@@ -2,9 +2,10 @@
 #include "directory/directory_names.h"
 
 #include <algorithm>
-#include <cassert>
+#include <array>
 #include <bit>
 #include <limits>
+#include <utility>
 
 namespace tarvine {
 namespace {
@@ -12,10 +13,24 @@ namespace {
 constexpr std::uint64_t kRadix = kNameCharacters + 1;
 constexpr std::uint64_t kRemoved = std::numeric_limits<std::uint64_t>::max();
 
-// Never 0, as every name has a first character.
+// What each field's number is multiplied by: 53 to the power of its place.
+constexpr std::array<std::uint64_t, kNameFields> kPlaceValues = [] {
+  std::array<std::uint64_t, kNameFields> values{};
+  std::uint64_t value = 1;
+  for (std::uint64_t& place : values) {
+    place = value;
+    value *= kRadix;
+  }
+  return values;
+}();
+
+// Never 0, as every name has a first character, and never kRemoved, as it
+// is below 53^11.
 std::uint64_t Packed(const DosNameFields& name) {
   std::uint64_t packed = 0;
-  for (std::size_t field = kNameFields; field-- > 0;) packed = packed * kRadix + name.chars[field];
+  for (std::size_t field = 0; field < kNameFields; ++field) {
+    packed += name.chars[field] * kPlaceValues[field];
+  }
   return packed;
 }
 
@@ -30,108 +45,100 @@ DosNameFields Unpacked(std::uint64_t packed, std::uint16_t lower) {
 
 }  // namespace
 
-std::size_t DirectoryNames::Home(std::uint64_t packed) const {
-  // Fibonacci hashing spreads the numbers of similar names apart.
-  const auto bits = static_cast<unsigned>(std::countr_zero(packed_.size()));
-  return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
-}
-
 void DirectoryNames::Clear() {
-  packed_.clear();
-  lower_.clear();
+  slots_.clear();
   used_ = 0;
-  listed_.clear();
-  list_length_ = kFirstListLength;
+  live_ = 0;
 }
 
 std::size_t DirectoryNames::CapacityFor(std::size_t names) {
-  // Seven eighths full at most; see Insert.
-  return std::max(kFirstCapacity, std::bit_ceil((names * 8 + 6) / 7));
-}
-
-std::uint16_t DirectoryNames::LowerAt(std::size_t slot) const {
-  return lower_.empty() ? 0 : lower_[slot];
+  // Seven eighths full at most, so that 100000 names fit in 2^17 slots.
+  // Linear probing pays for it: near that load a lookup walks 8 to 50
+  // slots on average, though adjacent ones.
+  return std::bit_ceil(std::max<std::size_t>(names * 8 / 7 + 1, 16));
 }
 
 void DirectoryNames::Reserve(std::size_t names) {
-  assert(packed_.empty());
-  list_length_ = std::max(list_length_, names);
-  listed_.reserve(list_length_);
+  if (CapacityFor(names) > slots_.size()) Rebuild(CapacityFor(names));
 }
 
-void DirectoryNames::IndexListedNames() {
-  GrowTo(CapacityFor(list_length_));
-  for (const DosNameFields& name : listed_) Insert(name);
-  // Given back for what the renames allocate next.
-  listed_ = {};
+std::size_t DirectoryNames::Home(std::uint64_t packed) const {
+  // Fibonacci hashing: the top bits of the product with 2^64 divided by the
+  // golden ratio differ for numbers that differ in any bit, so the numbers
+  // of similar names land apart.
+  const auto bits = static_cast<unsigned>(std::countr_zero(slots_.size()));
+  return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
 }
 
-void DirectoryNames::Grow() { GrowTo(packed_.empty() ? kFirstCapacity : packed_.size() * 2); }
+void DirectoryNames::MakeRoomForOneMore() {
+  if ((used_ + 1) * 8 <= slots_.size() * 7) return;
+  // A forgotten name keeps its slot used until the table is rebuilt; at
+  // twice its names, the table has room for as many again.
+  Rebuild(CapacityFor(2 * (live_ + 1)));
+}
 
-void DirectoryNames::GrowTo(std::size_t capacity) {
-  std::vector<std::uint64_t> packed = std::move(packed_);
-  std::vector<std::uint16_t> lower = std::move(lower_);
-  packed_.assign(capacity, 0);
-  if (!lower.empty()) lower_.assign(capacity, 0);
+std::size_t DirectoryNames::FreeSlotFor(std::uint64_t packed) const {
+  std::size_t slot = Home(packed);
+  while (slots_[slot].packed != 0) slot = Next(slot);
+  return slot;
+}
+
+void DirectoryNames::Put(std::size_t slot, const Slot& name) {
+  slots_[slot] = name;
+  ++used_;
+  ++live_;
+}
+
+void DirectoryNames::Rebuild(std::size_t capacity) {
+  const std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
   used_ = 0;
-  for (std::size_t i = 0; i < packed.size(); ++i) {
-    if (packed[i] == 0 || packed[i] == kRemoved) continue;
-    std::size_t slot = Home(packed[i]);
-    while (packed_[slot] != 0) slot = (slot + 1) & (capacity - 1);
-    packed_[slot] = packed[i];
-    if (!lower.empty()) lower_[slot] = lower[i];
-    ++used_;
+  live_ = 0;
+  for (const Slot& name : old) {
+    if (name.packed == 0 || name.packed == kRemoved) continue;
+    Put(FreeSlotFor(name.packed), name);
   }
 }
 
-void DirectoryNames::AddToTable(const DosNameFields& name) {
-  if (packed_.empty()) IndexListedNames();
-  Insert(name);
-}
-
-void DirectoryNames::Insert(const DosNameFields& name) {
-  // Seven eighths full at most, so that 100000 names take 1 MiB. Linear
-  // probing pays for it: just before growing, a lookup walks 8 to 50 slots
-  // on average and a few hundred at worst, though in adjacent words.
-  if ((used_ + 1) * 8 > packed_.size() * 7) Grow();
+void DirectoryNames::Add(const DosNameFields& name, std::uint64_t inode) {
+  MakeRoomForOneMore();
   const std::uint64_t packed = Packed(name);
-  std::size_t slot = Home(packed);
-  while (packed_[slot] != 0) slot = (slot + 1) & (packed_.size() - 1);
-  Put(slot, packed, name.lower);
+  Put(FreeSlotFor(packed), {packed, inode, name.lower});
 }
 
 std::optional<Text<12>> DirectoryNames::AddUnlessTaken(const DosNameFields& name) {
-  if (packed_.empty()) IndexListedNames();
-  if ((used_ + 1) * 8 > packed_.size() * 7) Grow();
+  MakeRoomForOneMore();
   const std::uint64_t packed = Packed(name);
   std::optional<Text<12>> first;
   std::size_t slot = Home(packed);
-  for (; packed_[slot] != 0; slot = (slot + 1) & (packed_.size() - 1)) {
-    if (packed_[slot] != packed) continue;
-    const Text<12> held_by = NameFromFields(Unpacked(packed, LowerAt(slot)));
-    if (!first || held_by.view() < first->view()) first = held_by;
+  for (; slots_[slot].packed != 0; slot = Next(slot)) {
+    if (slots_[slot].packed != packed) continue;
+    const Text<12> taken_by = NameFromFields(Unpacked(packed, slots_[slot].lower));
+    if (!first || taken_by.view() < first->view()) first = taken_by;
   }
-  if (!first) Put(slot, packed, name.lower);
+  if (!first) Put(slot, {packed, 0, name.lower});
   return first;
 }
 
-void DirectoryNames::Put(std::size_t slot, std::uint64_t packed, std::uint16_t lower) {
-  packed_[slot] = packed;
-  if (lower != 0 && lower_.empty()) lower_.assign(packed_.size(), 0);
-  if (!lower_.empty()) lower_[slot] = lower;
-  ++used_;
+std::optional<std::size_t> DirectoryNames::SlotOf(const DosNameFields& name) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::uint64_t packed = Packed(name);
+  for (std::size_t slot = Home(packed); slots_[slot].packed != 0; slot = Next(slot)) {
+    if (slots_[slot].packed == packed && slots_[slot].lower == name.lower) return slot;
+  }
+  return std::nullopt;
 }
 
 void DirectoryNames::Remove(const DosNameFields& name) {
-  if (packed_.empty()) IndexListedNames();
-  const std::uint64_t packed = Packed(name);
-  for (std::size_t slot = Home(packed); packed_[slot] != 0;
-       slot = (slot + 1) & (packed_.size() - 1)) {
-    if (packed_[slot] == packed && LowerAt(slot) == name.lower) {
-      packed_[slot] = kRemoved;
-      return;
-    }
+  if (const std::optional<std::size_t> slot = SlotOf(name)) {
+    slots_[*slot] = {kRemoved, 0, 0};
+    --live_;
   }
+}
+
+std::optional<std::uint64_t> DirectoryNames::InodeAsRead(const DosNameFields& name) const {
+  const std::optional<std::size_t> slot = SlotOf(name);
+  if (!slot || slots_[*slot].inode == 0) return std::nullopt;
+  return slots_[*slot].inode;
 }
 
 }  // namespace tarvine

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The names of a directory as DOS compares them, ignoring case: which entry
-// holds a name. On Linux two entries can differ only in case, so several
-// entries can hold one name, and renaming one of them leaves it taken.
+// The names of a directory as DOS compares them, ignoring case, and the
+// inode each entry had as the directory was read. On Linux two entries can
+// differ only in case, so several entries can have one name, and renaming
+// one of them leaves it taken.
 //
-// A directory may hold a hundred thousand names, so each costs eight bytes
-// and no allocation of its own: its eleven fields, each a number below 53
-// whatever the case of its letter, are packed into one number below
-// 53^11 < 2^64, kept in an open-addressing table. The case of its letters,
-// needed only to name the entry that holds a name, takes two bytes more a
-// name once any name has a lower-case letter; until then every name is in
-// upper case, as DOS writes names.
-//
-// Names are only listed as they are added, and indexed at the first lookup
-// or once the list reaches the table's first capacity: a run that stops
-// before its first rename, as one with too many matches does, never builds
-// the table.
+// A directory may hold a hundred thousand names, so none has an allocation
+// of its own: its eleven fields, each a number below 53 whatever the case of
+// its letter, are packed into one number below 53^11 < 2^64, the key of an
+// open-addressing table with linear probing. The case of its letters sits
+// beside it, which makes the entry's exact name.
 #ifndef TARVINE_DIRECTORY_DIRECTORY_NAMES_H_
 #define TARVINE_DIRECTORY_DIRECTORY_NAMES_H_
 
@@ -31,45 +25,44 @@ namespace tarvine {
 class DirectoryNames {
  public:
   void Clear();
-  // Makes room for `names` names or slots left behind by removed ones, so
-  // that the index does not grow until it holds more: while the names are
-  // only listed, before the first lookup builds the table.
+  // Makes room for `names` names, so that the table does not grow until it
+  // holds more.
   void Reserve(std::size_t names);
-  // Notes an entry's name.
-  void Add(const DosNameFields& name) {
-    // A list longer than the table's first capacity would take more memory
-    // than the table.
-    if (packed_.empty() && listed_.size() < list_length_) return listed_.push_back(name);
-    AddToTable(name);
-  }
+  // Notes an entry as it is read.
+  void Add(const DosNameFields& name, std::uint64_t inode);
   // Forgets the entry named exactly `name`, if there is one.
   void Remove(const DosNameFields& name);
   // The entry whose name equals `name` ignoring case, the first in byte
   // order of those that do, so the answer does not hang on the order in
   // which they were added; or where the name is free, nothing, and the name
-  // is noted. A rename's check of its new name and the noting of it are one
-  // walk of the table.
+  // is noted, with no inode. A rename's check of its new name and the
+  // noting of it are one walk of the table.
   std::optional<Text<12>> AddUnlessTaken(const DosNameFields& name);
+  // The inode of the entry named exactly `name` as it was read; nothing for
+  // a name no read has found, or one a rename has made.
+  std::optional<std::uint64_t> InodeAsRead(const DosNameFields& name) const;
 
  private:
+  struct Slot {
+    std::uint64_t packed = 0;  // 0 for a free slot, kRemoved for a forgotten name
+    std::uint64_t inode = 0;   // 0 for a name a rename has made
+    std::uint16_t lower = 0;   // which characters are lower-case
+  };
+
   static std::size_t CapacityFor(std::size_t names);
-  void AddToTable(const DosNameFields& name);
-  void IndexListedNames();
-  void Insert(const DosNameFields& name);
-  void Put(std::size_t slot, std::uint64_t packed, std::uint16_t lower);
   std::size_t Home(std::uint64_t packed) const;
-  std::uint16_t LowerAt(std::size_t slot) const;
-  void Grow();
-  void GrowTo(std::size_t capacity);
+  std::size_t Next(std::size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
+  void MakeRoomForOneMore();
+  // The first free slot from the home of `packed`.
+  std::size_t FreeSlotFor(std::uint64_t packed) const;
+  void Put(std::size_t slot, const Slot& name);
+  // The slot of the entry named exactly `name`.
+  std::optional<std::size_t> SlotOf(const DosNameFields& name) const;
+  void Rebuild(std::size_t capacity);
 
-  static constexpr std::size_t kFirstCapacity = 1024;
-  static constexpr std::size_t kFirstListLength = kFirstCapacity * 7 / 8;
-
-  std::vector<std::uint64_t> packed_;  // 0 for a free slot
-  std::vector<std::uint16_t> lower_;   // which characters are lower-case, once any is
-  std::size_t used_ = 0;               // slots that hold a name or once did
-  std::vector<DosNameFields> listed_;  // added before the table was built
-  std::size_t list_length_ = kFirstListLength;      // names listed at most before the table is built
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;  // slots that hold a name or once did
+  std::size_t live_ = 0;  // slots that hold a name
 };
 
 }  // namespace tarvine

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "base/limits.h"
 #include "directory/dos_names.h"
 #include "directory/errno_to_dos.h"
 
@@ -33,20 +34,12 @@ bool EntriesCarryTheirInodes() {
 }
 
 // At most as many entries as a directory's size tells: it grows by 16 bytes
-// or more with each entry on ext4 and tmpfs. Where it grows by less, the
-// tables made to that size grow as they are filled.
+// or more with each entry on ext4 and tmpfs. Where it grows by less, an
+// index made to that size grows as it is filled.
 std::size_t EntriesAtMost(const struct stat& directory) {
   constexpr std::size_t kFewestBytesPerEntry = 16;
   return static_cast<std::size_t>(std::max<off_t>(directory.st_size, 0)) / kFewestBytesPerEntry;
 }
-
-// Room in the index for every entry and as many slots again as their renames
-// leave behind, and in the table of matches for every entry, each up to what
-// a run of thousands of renames needs (and the one more match that gets a
-// run refused): a small directory keeps a small index, and neither table is
-// moved again and again as it grows.
-constexpr std::size_t kMostIndexRoom = 6000;
-constexpr std::size_t kMostMatchRoom = 4096;
 
 }  // namespace
 
@@ -86,17 +79,15 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
       if (raw[0] != '.') ++unlisted_names_;
       continue;
     }
-    names_.Add(name);
+    names_.Add(name, entry->d_ino);
     if (mask_.Matches(name) &&
         std::find(passed_over_.begin(), passed_over_.end(), raw) == passed_over_.end()) {
       record.name = raw;
-      if (inodes_in_entries_) match_inodes_.Add(record.name, entry->d_ino);
       return true;
     }
   }
   if (errno != 0) ReadFailed(errno);
   read_to_end_ = read_error_ == 0;
-  if (read_to_end_ && inodes_in_entries_) match_inodes_.Index();
   directory_.reset();
   return false;
 }
@@ -106,12 +97,13 @@ DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) 
   if (const int error = OpenDirectory(); error != 0) return ReadFailed(error);
   mask_ = DosMask(mask);
   index_all_ = false;
-  match_inodes_.Clear();
   inodes_in_entries_ = EntriesCarryTheirInodes();
+  // Room for every entry the directory's size tells of, up to the match
+  // past the most a run renames, where its search stops: a small directory
+  // keeps a small index, and the matches of a run are not moved again and
+  // again as they are read.
   if (struct stat directory {}; fstat(dirfd(directory_.get()), &directory) == 0) {
-    const std::size_t entries = EntriesAtMost(directory);
-    names_.Reserve(std::min(entries * 2, kMostIndexRoom));
-    if (inodes_in_entries_) match_inodes_.Reserve(std::min(entries, kMostMatchRoom));
+    names_.Reserve(std::min(EntriesAtMost(directory), static_cast<std::size_t>(kMaxNames) + 1));
   }
   return FindNext(record);
 }
@@ -122,7 +114,9 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
 }
 
 std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {
-  return match_inodes_.Find(name);
+  const std::optional<DosNameFields> fields = ParseDosName(name);
+  if (!fields) return std::nullopt;
+  return names_.InodeAsRead(*fields);
 }
 
 int LinuxDirectory::IndexOtherExtensions() {
@@ -134,7 +128,7 @@ int LinuxDirectory::IndexOtherExtensions() {
   }
   for (errno = 0; const dirent* entry = reads_.readdir(directory.get()); errno = 0) {
     const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
-    if (name && !mask_.ExtensionMatches(*name)) names_.Add(*name);
+    if (name && !mask_.ExtensionMatches(*name)) names_.Add(*name, entry->d_ino);
   }
   if (errno != 0) ReadFailed(errno);
   return read_error_;

@@ -25,7 +25,6 @@
 #include "directory/directory_stream.h"
 #include "directory/dos_files.h"
 #include "directory/dos_names.h"
-#include "directory/match_inodes.h"
 #include "directory/rename_maker.h"
 #include "directory/rename_record.h"
 
@@ -76,7 +75,8 @@ class LinuxDirectory : public DosFiles {
   // up.
   bool knows_match_inodes() const { return inodes_in_entries_ && read_to_end_; }
   // The inode the match `name` held when it was read; nothing for a name
-  // that was no match. Only where knows_match_inodes().
+  // the read did not find, or one a rename has made since. Only where
+  // knows_match_inodes().
   std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const;
 
  private:
@@ -118,9 +118,6 @@ class LinuxDirectory : public DosFiles {
   // index holds every name.
   bool index_all_ = true;
   bool inodes_in_entries_ = false;
-  // Each match's inode as it is read, findable by its name once the read
-  // has ended: a run that stops at too many matches never looks one up.
-  MatchInodes match_inodes_;
   DosMask mask_{""};
   std::vector<RenameRecord> renames_;
 };

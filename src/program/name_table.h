@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The table of matched names: up to 3000 entries of at most 12 characters,
+// The table of matched names: up to kMaxNames entries of at most 12 characters,
 // numbered from 1 like the program counts them.
 #ifndef TARVINE_PROGRAM_NAME_TABLE_H_
 #define TARVINE_PROGRAM_NAME_TABLE_H_
@@ -7,11 +7,10 @@
 #include <array>
 #include <cassert>
 
+#include "base/limits.h"
 #include "base/text.h"
 
 namespace tarvine {
-
-inline constexpr int kMaxNames = 3000;
 
 using FileName = Text<12>;
 

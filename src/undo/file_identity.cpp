@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <string>
 
-#include "directory/linux_directory.h"
 
 namespace tarvine {
 namespace {
@@ -78,15 +77,6 @@ Lookup CurrentDirectory() {
   struct stat status {};
   if (stat(".", &status) != 0) return {std::nullopt, errno};
   return {FileIdentity{.device = status.st_dev, .inode = status.st_ino}, 0};
-}
-
-IdentityFn IdentityAsRead(const LinuxDirectory& directory, std::uint64_t device) {
-  return [&directory, device](std::string_view name) -> std::optional<FileIdentity> {
-    if (!directory.knows_match_inodes()) return LookUp(name).file;
-    const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
-    if (!inode) return std::nullopt;
-    return FileIdentity{.device = device, .inode = *inode};
-  };
 }
 
 }  // namespace tarvine

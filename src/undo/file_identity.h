@@ -15,8 +15,6 @@
 
 namespace tarvine {
 
-class LinuxDirectory;
-
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -74,13 +72,6 @@ Lookup CurrentDirectory();
 // The file a name of the current directory holds, or nothing when no entry
 // has that name (or it cannot be looked at).
 using IdentityFn = std::function<std::optional<FileIdentity>(std::string_view name)>;
-
-// The device and inode a name of the current directory, whose device is
-// `device`, held when `directory` last read it to its end, by the inode the
-// search took with each match; the whole lookup where it knows none (the
-// file system does not keep inodes in its entries, or no search has been
-// read to its end).
-IdentityFn IdentityAsRead(const LinuxDirectory& directory, std::uint64_t device);
 
 }  // namespace tarvine
 

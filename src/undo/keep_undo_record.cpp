@@ -25,6 +25,19 @@ bool BirthsTellOfTheRun() {
   return statfs(".", &file_system) != 0 || file_system.f_type != OVERLAYFS_SUPER_MAGIC;
 }
 
+// The device and inode a name of the current directory, whose device is
+// `device`, held when `directory` last read it to its end; the whole lookup
+// where the search took no inodes with its matches (the file system does
+// not keep them in its entries, or no search has been read to its end).
+IdentityFn IdentityAsRead(const LinuxDirectory& directory, std::uint64_t device) {
+  return [&directory, device](std::string_view name) -> std::optional<FileIdentity> {
+    if (!directory.knows_match_inodes()) return LookUp(name).file;
+    const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
+    if (!inode) return std::nullopt;
+    return FileIdentity{.device = device, .inode = *inode};
+  };
+}
+
 }  // namespace
 
 UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,

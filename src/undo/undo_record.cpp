@@ -208,7 +208,9 @@ ParsedUndoRecord ParseBody(std::string_view body, std::uint64_t version) {
 
   const auto entries = lines.Next("entries", 1);
   const std::optional<std::uint64_t> count = entries ? ParseNumber((*entries)[0]) : std::nullopt;
-  if (!count || *count > kMaxUndoEntries) return Damaged("no entry count where it belongs");
+  if (!count || *count > static_cast<std::uint64_t>(kMaxNames)) {
+    return Damaged("no entry count where it belongs");
+  }
   for (std::uint64_t n = 1; n <= *count; ++n) {
     const auto fields = lines.Next("entry", before ? 4 : 8);
     const std::optional<UndoEntry> entry = fields ? ParseEntry(*fields, version) : std::nullopt;

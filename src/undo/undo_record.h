@@ -41,14 +41,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/limits.h"
 #include "base/text.h"
 #include "undo/file_identity.h"
 
 namespace tarvine {
 
 inline constexpr int kUndoRecordVersion = 3;
-// A run renames at most as many entries as the table holds.
-inline constexpr std::size_t kMaxUndoEntries = 3000;
 
 enum class Outcome : std::uint8_t {
   kPlanned,  // written before the renames; the directory tells how far a killed run went
@@ -86,7 +85,7 @@ struct UndoRecord {
 std::uint64_t RecordTimeNow();
 
 // The record's text. `record` must hold what Parse accepts: a path without
-// NUL, at most kMaxUndoEntries entries, every name a valid 8.3 name.
+// NUL, at most kMaxNames entries, every name a valid 8.3 name.
 std::string SerializeUndoRecord(const UndoRecord& record);
 
 enum class RecordFault {

@@ -104,7 +104,7 @@ TEST(UndoRecordTest, ReadsBackExactlyWhatItWrote) {
 
 TEST(UndoRecordTest, TheMostEntriesARunCanHaveStillRead) {
   UndoRecord record = MakeUndoRecord({1, 2}, "/d", {});
-  record.entries.resize(kMaxUndoEntries, MakeUndoEntry("A.TXT", "XA.TXT", {1, 3}));
+  record.entries.resize(kMaxNames, MakeUndoEntry("A.TXT", "XA.TXT", {1, 3}));
   EXPECT_EQ(RecordFault::kNone, ParseUndoRecord(SerializeUndoRecord(record)).fault);
 }
 
