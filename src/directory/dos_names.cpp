@@ -2,7 +2,6 @@
 #include "directory/dos_names.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tarvine {
 namespace {
@@ -35,24 +34,16 @@ bool IsWildcard(char c) { return c == '*' || c == '?'; }
 // One field of a mask into `chars`, with `care` set for each character a
 // name must match: a character matches itself in either case, "?" any
 // character, and "*" the rest of the field.
-void ParseMaskField(std::string_view text, std::size_t length, std::uint8_t* chars,
-                    std::uint8_t* care) {
+void ParseMaskField(std::string_view text, std::size_t length, std::uint8_t* chars, bool* care) {
   for (std::size_t i = 0; i < length; ++i) {
     if (i < text.size() && text[i] == '*') return;
     if (i < text.size() && text[i] == '?') continue;
-    care[i] = 0xFF;
+    care[i] = true;
     if (i < text.size()) {
       const std::uint8_t code = kCodes[static_cast<unsigned char>(text[i])];
       chars[i] = code & static_cast<std::uint8_t>(~kLowerBit);
     }
   }
-}
-
-template <typename Word>
-Word LoadWord(const std::uint8_t* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
 }
 
 }  // namespace
@@ -104,27 +95,24 @@ bool IsValidMask(std::string_view mask) {
 }
 
 DosMask::DosMask(std::string_view mask) {
-  std::array<std::uint8_t, 12> chars{};
-  std::array<std::uint8_t, 12> care{};
   const std::size_t stop = std::min(mask.find('.'), mask.size());
-  ParseMaskField(mask.substr(0, stop), kBaseLength, chars.data(), care.data());
+  ParseMaskField(mask.substr(0, stop), kBaseLength, chars_.data(), care_.data());
   const std::string_view extension = stop < mask.size() ? mask.substr(stop + 1) : "";
-  ParseMaskField(extension, kExtensionLength, chars.data() + kBaseLength,
-                 care.data() + kBaseLength);
-  base_ = LoadWord<std::uint64_t>(chars.data());
-  base_care_ = LoadWord<std::uint64_t>(care.data());
-  extension_ = LoadWord<std::uint32_t>(chars.data() + kBaseLength);
-  extension_care_ = LoadWord<std::uint32_t>(care.data() + kBaseLength);
+  ParseMaskField(extension, kExtensionLength, chars_.data() + kBaseLength,
+                 care_.data() + kBaseLength);
 }
 
-bool DosMask::Matches(const DosNameFields& name) const {
-  const auto base = LoadWord<std::uint64_t>(name.chars.data());
-  return ((base ^ base_) & base_care_) == 0 && ExtensionMatches(name);
+bool DosMask::FieldsMatch(const DosNameFields& name, std::size_t first) const {
+  for (std::size_t field = first; field < kNameFields; ++field) {
+    if (care_[field] && name.chars[field] != chars_[field]) return false;
+  }
+  return true;
 }
+
+bool DosMask::Matches(const DosNameFields& name) const { return FieldsMatch(name, 0); }
 
 bool DosMask::ExtensionMatches(const DosNameFields& name) const {
-  const auto extension = LoadWord<std::uint32_t>(name.chars.data() + kBaseLength);
-  return ((extension ^ extension_) & extension_care_) == 0;
+  return FieldsMatch(name, kBaseLength);
 }
 
 }  // namespace tarvine

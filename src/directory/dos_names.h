@@ -24,7 +24,7 @@ inline constexpr std::size_t kNameFields = 11;  // 8 of the base, 3 of the exten
 // character folded to upper case and numbered from 1 to kNameCharacters (0
 // for the padding blank), and which of them were lower-case letters.
 struct DosNameFields {
-  std::array<std::uint8_t, 12> chars;  // the twelfth is 0, to fill two words
+  std::array<std::uint8_t, kNameFields> chars;
   std::uint16_t lower;
 };
 inline constexpr std::uint8_t kNameCharacters = 52;
@@ -58,12 +58,13 @@ class DosMask {
   bool ExtensionMatches(const DosNameFields& name) const;
 
  private:
-  // The characters a name must have, in the base's word and the
-  // extension's, and which of their bytes count: a wildcard's do not.
-  std::uint64_t base_ = 0;
-  std::uint64_t base_care_ = 0;
-  std::uint32_t extension_ = 0;
-  std::uint32_t extension_care_ = 0;
+  // Whether the fields from `first` on match.
+  bool FieldsMatch(const DosNameFields& name, std::size_t first) const;
+
+  // The character a name must have in each field, where it must have one:
+  // a wildcard's field takes any.
+  std::array<std::uint8_t, kNameFields> chars_{};
+  std::array<bool, kNameFields> care_{};
 };
 
 }  // namespace tarvine
