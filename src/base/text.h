@@ -52,8 +52,7 @@ class Text {
 
   // Appends what still fits; the same as concatenating and assigning back.
   constexpr void Append(std::string_view text) {
-    const std::size_t room = Capacity - length_;
-    const std::size_t taken = std::min(text.size(), room);
+    const std::size_t taken = std::min(text.size(), Capacity - length_);
     std::copy_n(text.begin(), taken, chars_.begin() + length_);
     length_ = static_cast<std::uint8_t>(length_ + taken);
   }

@@ -73,7 +73,7 @@ std::size_t DirectoryNames::Home(std::uint64_t packed) const {
 void DirectoryNames::MakeRoomForOneMore() {
   if ((used_ + 1) * 8 <= slots_.size() * 7) return;
   // A forgotten name keeps its slot used until the table is rebuilt; at
-  // twice its names, the table has room for as many again.
+  // the capacity for twice its names, as many again fit.
   Rebuild(CapacityFor(2 * (live_ + 1)));
 }
 

@@ -25,8 +25,8 @@ namespace tarvine {
 class DirectoryNames {
  public:
   void Clear();
-  // Makes room for `names` names, so that the table does not grow until it
-  // holds more.
+  // Gives the table the capacity for `names` names, so that it does not
+  // grow until it holds more.
   void Reserve(std::size_t names);
   // Notes an entry as it is read.
   void Add(const DosNameFields& name, std::uint64_t inode);

@@ -48,7 +48,7 @@ TEST(DirectoryNamesTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
 
 TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals) {
   DirectoryNames index;
-  // Upper case alone first, through several growths past the room made,
+  // Upper case alone first, through several growths past the capacity given,
   // then names with lower-case letters.
   std::vector<std::string> names;
   constexpr int kNumbered = 20000;
@@ -101,7 +101,7 @@ TEST(DirectoryNamesTest, ANameARenameNotedHasNoInodeAsRead) {
 }
 
 // The renames of a directory whose size under-reports its entries: every
-// new name is noted by the check itself, with no room made for them.
+// new name is noted by the check itself, with no capacity given for them.
 TEST(DirectoryNamesTest, NamesNotedByTheirChecksAloneGrowTheIndex) {
   DirectoryNames index;
   constexpr int kNames = 3000;

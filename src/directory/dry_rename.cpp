@@ -90,7 +90,7 @@ DirectoryFacts DirectoryFromStatus(const struct statx& directory,
           .device_minor = directory.stx_dev_minor,
           .kind = KindOf(file_system),
           // A file system that counts no blocks at all (some FUSE ones)
-          // tells nothing of its room.
+          // tells nothing of its free space.
           .full = file_system.f_blocks > 0 && file_system.f_bavail < kFewBlocks};
 }
 

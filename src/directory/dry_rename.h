@@ -39,7 +39,7 @@ struct DirectoryFacts {
   std::uint32_t device_major = 0;
   std::uint32_t device_minor = 0;
   FileSystemKind kind = FileSystemKind::kOther;
-  bool full = false;  // (nearly) no room left for the user
+  bool full = false;  // (nearly) no space left for the user
 };
 
 // What a rename hinges on of the entry itself.

@@ -98,7 +98,7 @@ DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) 
   mask_ = DosMask(mask);
   index_all_ = false;
   inodes_in_entries_ = EntriesCarryTheirInodes();
-  // Room for every entry the directory's size tells of, up to the match
+  // Capacity for every entry the directory's size tells of, up to the match
   // past the most a run renames, where its search stops: a small directory
   // keeps a small index, and the matches of a run are not moved again and
   // again as they are read.

@@ -54,10 +54,10 @@ class LinuxDirectory : public DosFiles {
   // is made: the rest of the directory, and where a rename goes to an
   // extension the mask does not match, the names the search passed over for
   // theirs. The DOS code of a read that failed, after which every
-  // rename is refused. Room is made for their records too.
+  // rename is refused. The list of records gets the capacity for them too.
   DosError PrepareRenames(const std::vector<AcceptedRename>& renames);
-  // Makes room for the records of `count` renames to come, so that thousands
-  // of them are not moved again and again as their list grows.
+  // Gives the list of records the capacity for `count` renames to come, so
+  // that thousands of them are not moved again and again as it grows.
   void ExpectRenames(std::size_t count) { renames_.reserve(renames_.size() + count); }
   // Every rename asked for, in order.
   const std::vector<RenameRecord>& renames() const { return renames_; }

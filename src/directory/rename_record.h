@@ -28,7 +28,7 @@ enum class Refusal : std::uint8_t {
 // made: what only trying can tell.
 enum class Caution : std::uint8_t {
   kNone,
-  kFull,              // the file system has (nearly) no room left for the user
+  kFull,              // the file system has (nearly) no space left for the user
   kOverlayDirectory,  // a directory of an overlay, which may come from its lower layer
   kFuse,              // a FUSE file system, whose support of renames is unknown
   kCannotTell,        // a fact the rename hinges on could not be read, for `error`
