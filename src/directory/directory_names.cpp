@@ -64,13 +64,13 @@ void DirectoryNames::Reserve(std::size_t names) {
 
 std::size_t DirectoryNames::Home(std::uint64_t packed) const {
   // Fibonacci hashing: the top bits of the product with 2^64 divided by the
-  // golden ratio differ for numbers that differ in any bit, so the numbers
-  // of similar names land apart.
+  // golden ratio depend on every digit of the number, so names that differ
+  // in one character land apart.
   const auto bits = static_cast<unsigned>(std::countr_zero(slots_.size()));
   return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15u) >> (64 - bits));
 }
 
-void DirectoryNames::MakeRoomForOneMore() {
+void DirectoryNames::ReserveOneMore() {
   if ((used_ + 1) * 8 <= slots_.size() * 7) return;
   // A forgotten name keeps its slot used until the table is rebuilt; at
   // the capacity for twice its names, as many again fit.
@@ -100,13 +100,13 @@ void DirectoryNames::Rebuild(std::size_t capacity) {
 }
 
 void DirectoryNames::Add(const DosNameFields& name, std::uint64_t inode) {
-  MakeRoomForOneMore();
+  ReserveOneMore();
   const std::uint64_t packed = Packed(name);
   Put(FreeSlotFor(packed), {packed, inode, name.lower});
 }
 
 std::optional<Text<12>> DirectoryNames::AddUnlessTaken(const DosNameFields& name) {
-  MakeRoomForOneMore();
+  ReserveOneMore();
   const std::uint64_t packed = Packed(name);
   std::optional<Text<12>> first;
   std::size_t slot = Home(packed);

@@ -52,7 +52,7 @@ class DirectoryNames {
   static std::size_t CapacityFor(std::size_t names);
   std::size_t Home(std::uint64_t packed) const;
   std::size_t Next(std::size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
-  void MakeRoomForOneMore();
+  void ReserveOneMore();
   // The first free slot from the home of `packed`.
   std::size_t FreeSlotFor(std::uint64_t packed) const;
   void Put(std::size_t slot, const Slot& name);
