@@ -47,6 +47,7 @@ DosNameFields Unpacked(std::uint64_t packed, std::uint16_t lower) {
 
 void DirectoryNames::Clear() {
   slots_.clear();
+  match_inodes_.clear();
   used_ = 0;
   live_ = 0;
 }
@@ -72,9 +73,11 @@ std::size_t DirectoryNames::Home(std::uint64_t packed) const {
 
 void DirectoryNames::ReserveOneMore() {
   if ((used_ + 1) * 8 <= slots_.size() * 7) return;
-  // A forgotten name keeps its slot used until the table is rebuilt; at
-  // the capacity for twice its names, as many again fit.
-  Rebuild(CapacityFor(2 * (live_ + 1)));
+  if (slots_.empty()) return Rebuild(CapacityFor(1));
+  // A forgotten name keeps its slot used until the table is rebuilt
+  // without it: at the same capacity where forgotten names fill most of
+  // the used slots, at twice it where names do.
+  Rebuild(live_ * 2 < used_ ? slots_.size() : slots_.size() * 2);
 }
 
 std::size_t DirectoryNames::FreeSlotFor(std::uint64_t packed) const {
@@ -99,10 +102,15 @@ void DirectoryNames::Rebuild(std::size_t capacity) {
   }
 }
 
-void DirectoryNames::Add(const DosNameFields& name, std::uint64_t inode) {
+void DirectoryNames::Note(const DosNameFields& name, std::uint32_t match) {
   ReserveOneMore();
   const std::uint64_t packed = Packed(name);
-  Put(FreeSlotFor(packed), {packed, inode, name.lower});
+  Put(FreeSlotFor(packed), {packed, match, name.lower});
+}
+
+void DirectoryNames::AddMatch(const DosNameFields& name, std::uint64_t inode) {
+  match_inodes_.push_back(inode);
+  Note(name, static_cast<std::uint32_t>(match_inodes_.size()));
 }
 
 std::optional<Text<12>> DirectoryNames::AddUnlessTaken(const DosNameFields& name) {
@@ -135,10 +143,10 @@ void DirectoryNames::Remove(const DosNameFields& name) {
   }
 }
 
-std::optional<std::uint64_t> DirectoryNames::InodeAsRead(const DosNameFields& name) const {
+std::optional<std::uint64_t> DirectoryNames::MatchInode(const DosNameFields& name) const {
   const std::optional<std::size_t> slot = SlotOf(name);
-  if (!slot || slots_[*slot].inode == 0) return std::nullopt;
-  return slots_[*slot].inode;
+  if (!slot || slots_[*slot].match == 0) return std::nullopt;
+  return match_inodes_[slots_[*slot].match - 1];
 }
 
 }  // namespace tarvine

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The names of a directory as DOS compares them, ignoring case, and the
-// inode each entry had as the directory was read. On Linux two entries can
+// inode each match of a search had as it was read. On Linux two entries can
 // differ only in case, so several entries can have one name, and renaming
 // one of them leaves it taken.
 //
@@ -29,7 +29,9 @@ class DirectoryNames {
   // grow until it holds more.
   void Reserve(std::size_t names);
   // Notes an entry as it is read.
-  void Add(const DosNameFields& name, std::uint64_t inode);
+  void Add(const DosNameFields& name) { Note(name, 0); }
+  // Notes an entry that matches the search, and the inode it had.
+  void AddMatch(const DosNameFields& name, std::uint64_t inode);
   // Forgets the entry named exactly `name`, if there is one.
   void Remove(const DosNameFields& name);
   // The entry whose name equals `name` ignoring case, the first in byte
@@ -38,17 +40,18 @@ class DirectoryNames {
   // is noted, with no inode. A rename's check of its new name and the
   // noting of it are one walk of the table.
   std::optional<Text<12>> AddUnlessTaken(const DosNameFields& name);
-  // The inode of the entry named exactly `name` as it was read; nothing for
-  // a name no read has found, or one a rename has made.
-  std::optional<std::uint64_t> InodeAsRead(const DosNameFields& name) const;
+  // The inode the match named exactly `name` had as it was read; nothing
+  // for a name that was no match, or one a rename has made.
+  std::optional<std::uint64_t> MatchInode(const DosNameFields& name) const;
 
  private:
   struct Slot {
     std::uint64_t packed = 0;  // 0 for a free slot, kRemoved for a forgotten name
-    std::uint64_t inode = 0;   // 0 for a name a rename has made
+    std::uint32_t match = 0;   // 1 + its place in match_inodes_; 0 for no match
     std::uint16_t lower = 0;   // which characters are lower-case
   };
 
+  void Note(const DosNameFields& name, std::uint32_t match);
   static std::size_t CapacityFor(std::size_t names);
   std::size_t Home(std::uint64_t packed) const;
   std::size_t Next(std::size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
@@ -61,8 +64,9 @@ class DirectoryNames {
   void Rebuild(std::size_t capacity);
 
   std::vector<Slot> slots_;
-  std::size_t used_ = 0;  // slots that hold a name or once did
-  std::size_t live_ = 0;  // slots that hold a name
+  std::vector<std::uint64_t> match_inodes_;  // in the order the matches were read
+  std::size_t used_ = 0;                     // slots that hold a name or once did
+  std::size_t live_ = 0;                     // slots that hold a name
 };
 
 }  // namespace tarvine

@@ -22,12 +22,12 @@ std::string TakenBy(DirectoryNames& index, std::string_view name) {
 }
 
 std::optional<std::uint64_t> InodeOf(const DirectoryNames& index, std::string_view name) {
-  return index.InodeAsRead(*ParseDosName(name));
+  return index.MatchInode(*ParseDosName(name));
 }
 
 TEST(DirectoryNamesTest, ANameStaysTakenUntilEveryCaseTwinHasGone) {
   DirectoryNames index;
-  for (const char* name : {"ab.txt", "Ab.Txt", "C", "AB.TXT"}) index.Add(*ParseDosName(name), 1);
+  for (const char* name : {"ab.txt", "Ab.Txt", "C", "AB.TXT"}) index.Add(*ParseDosName(name));
   EXPECT_EQ("AB.TXT", TakenBy(index, "ab.txt"));  // the first in byte order
   EXPECT_EQ("C", TakenBy(index, "c"));
 
@@ -58,10 +58,19 @@ TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals)
     names.emplace_back(name);
   }
   index.Reserve(100);
-  for (std::size_t i = 0; i < names.size(); ++i) index.Add(*ParseDosName(names[i]), 1000 + i);
+  // Every third a match of the search, with the inode it had.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i % 3 == 0) {
+      index.AddMatch(*ParseDosName(names[i]), 1000 + i);
+    } else {
+      index.Add(*ParseDosName(names[i]));
+    }
+  }
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(names[i], TakenBy(index, names[i])) << "case";
-    EXPECT_EQ(1000 + i, InodeOf(index, names[i])) << names[i];
+    EXPECT_EQ(i % 3 == 0 ? std::optional<std::uint64_t>(1000 + i) : std::nullopt,
+              InodeOf(index, names[i]))
+        << names[i];
   }
   for (const char* free : {"N20000.DAT", "ABCDEFGH.XY", "ABCDEFG.HXY", "READM.E"}) {
     EXPECT_EQ("(free)", TakenBy(index, free));
@@ -72,22 +81,22 @@ TEST(DirectoryNamesTest, EveryNameComesBackAsItWasGivenThroughGrowthAndRemovals)
   // which rebuild it without the forgotten ones.
   for (int i = 0; i < kNumbered; i += 2)
     index.Remove(*ParseDosName("N" + std::to_string(i) + ".DAT"));
-  index.Remove(*ParseDosName("n1.dat"));  // not the name held, in case
+  index.Remove(*ParseDosName("n1.dat"));  // not the entry's name, in case
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < kNumbered; ++i) {
       const std::string name = "N" + std::to_string(i) + ".DAT";
       EXPECT_EQ(i % 2 == 0 ? "(free)" : name, TakenBy(index, name)) << "case " << name;
     }
   }
-  EXPECT_EQ(1001u, InodeOf(index, "N1.DAT"));
-  EXPECT_EQ(std::nullopt, InodeOf(index, "N0.DAT"));
-  EXPECT_EQ(std::nullopt, InodeOf(index, "n1.dat"));
+  EXPECT_EQ(1003u, InodeOf(index, "N3.DAT"));
+  EXPECT_EQ(std::nullopt, InodeOf(index, "N0.DAT"));  // forgotten
+  EXPECT_EQ(std::nullopt, InodeOf(index, "n3.dat"));
   EXPECT_EQ("Mixed.Txt", TakenBy(index, "MIXED.TXT"));
 }
 
-TEST(DirectoryNamesTest, ANameARenameNotedHasNoInodeAsRead) {
+TEST(DirectoryNamesTest, ANameARenameNotedHasNoMatchInode) {
   DirectoryNames index;
-  index.Add(*ParseDosName("A.TXT"), 7);
+  index.AddMatch(*ParseDosName("A.TXT"), 7);
   EXPECT_EQ(std::nullopt, index.AddUnlessTaken(*ParseDosName("B.TXT")));
   index.Remove(*ParseDosName("A.TXT"));
   EXPECT_EQ(std::nullopt, InodeOf(index, "B.TXT"));

@@ -79,12 +79,13 @@ bool LinuxDirectory::ReadToNextMatch(SearchRecord& record) {
       if (raw[0] != '.') ++unlisted_names_;
       continue;
     }
-    names_.Add(name, entry->d_ino);
     if (mask_.Matches(name) &&
         std::find(passed_over_.begin(), passed_over_.end(), raw) == passed_over_.end()) {
+      names_.AddMatch(name, entry->d_ino);
       record.name = raw;
       return true;
     }
+    names_.Add(name);
   }
   if (errno != 0) ReadFailed(errno);
   read_to_end_ = read_error_ == 0;
@@ -116,7 +117,7 @@ DosError LinuxDirectory::FindNext(SearchRecord& record) {
 std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {
   const std::optional<DosNameFields> fields = ParseDosName(name);
   if (!fields) return std::nullopt;
-  return names_.InodeAsRead(*fields);
+  return names_.MatchInode(*fields);
 }
 
 int LinuxDirectory::IndexOtherExtensions() {
@@ -128,7 +129,7 @@ int LinuxDirectory::IndexOtherExtensions() {
   }
   for (errno = 0; const dirent* entry = reads_.readdir(directory.get()); errno = 0) {
     const std::optional<DosNameFields> name = ParseDosName(entry->d_name);
-    if (name && !mask_.ExtensionMatches(*name)) names_.Add(*name, entry->d_ino);
+    if (name && !mask_.ExtensionMatches(*name)) names_.Add(*name);
   }
   if (errno != 0) ReadFailed(errno);
   return read_error_;

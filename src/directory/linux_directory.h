@@ -75,7 +75,7 @@ class LinuxDirectory : public DosFiles {
   // up.
   bool knows_match_inodes() const { return inodes_in_entries_ && read_to_end_; }
   // The inode the match `name` held when it was read; nothing for a name
-  // the read did not find, or one a rename has made since. Only where
+  // that was no match, or one a rename has made since. Only where
   // knows_match_inodes().
   std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const;
 
