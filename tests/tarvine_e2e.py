@@ -20,6 +20,8 @@ import time
 import unittest
 
 BINARY = os.environ.get("TARVINE_BINARY", "")
+# Built with the sanitizers, whose memory makes the program's peak mean nothing.
+INSTRUMENTED = os.environ.get("TARVINE_INSTRUMENTED") == "1"
 
 # Every real run keeps an undo record: the tests keep theirs out of the
 # user's state folder, each test process in a folder of its own.
@@ -491,6 +493,20 @@ class DirectoryTestCase(unittest.TestCase):
         return subprocess.run([BINARY, *args], cwd=directory or self.directory,
                               capture_output=True, text=True, env=plain_environment(env),
                               timeout=60)
+
+    def run_with_peak(self, *args, env=None, directory=None):
+        """The result of the program run as run_plain runs it, and its own
+        peak resident memory in KiB, by GNU time: a child forked by the test
+        process would be charged with all of the test's memory."""
+        gnu_time = shutil.which("time") or "/usr/bin/time"
+        if not os.access(gnu_time, os.X_OK):
+            skip_or_fail(self, "needs GNU time to measure the program's own peak memory")
+        report = os.path.join(self.new_directory(), "peak")
+        result = subprocess.run([gnu_time, "-o", report, "-f", "%M", BINARY, *args],
+                                cwd=directory or self.directory, capture_output=True, text=True,
+                                env=plain_environment(env), timeout=120)
+        with open(report) as f:
+            return result, int(f.read().split()[-1])
 
 
 _REFUSAL = "tarvine: not renamed: "

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The built program on real temporary directories."""
 
+import os
 import unittest
 
-from tarvine_e2e import DirectoryTestCase
+from tarvine_e2e import INSTRUMENTED, DirectoryTestCase
 
 
 class DirectoryTest(DirectoryTestCase):
@@ -80,6 +81,36 @@ class DirectoryTest(DirectoryTestCase):
         result = self.run_plain("*.DOC", "X", "END")
         self.assertEqual(3, result.returncode)
         self.assertIn("Options used: Tarvine Not Found: *.DOC X END", result.stdout)
+
+
+@unittest.skipIf(INSTRUMENTED, "peak memory means nothing under the sanitizers")
+class DirectoryMemoryTest(DirectoryTestCase):
+    def test_names_of_the_masks_extension_take_a_few_mib_for_a_hundred_thousand(self):
+        # Every name of the mask's extension is in the index a run checks
+        # its new names against: 100000 of them fit in 2 MiB, and the table
+        # they grow out of is given back.
+        matches = [f"A{i}.DAT" for i in range(3000)]
+        self.make_files(*matches, content="x")
+        peaks = {}
+        for others in (0, 100000):
+            fd = os.open(self.directory, os.O_RDONLY | os.O_DIRECTORY)
+            try:
+                for i in range(others):
+                    os.close(os.open(f"B{i}.DAT", os.O_CREAT | os.O_WRONLY, 0o600, dir_fd=fd))
+            finally:
+                os.close(fd)
+            # A peak moves by some 300 KiB from one start to the next: the
+            # least of a few is what the run needs.
+            runs = []
+            for _ in range(3):
+                result, peak = self.run_with_peak("A*.DAT", "X", "FRONT")
+                self.assertEqual((0, ""), (result.returncode, result.stderr))
+                for name in matches:
+                    os.rename(os.path.join(self.directory, "X" + name),
+                              os.path.join(self.directory, name))
+                runs.append(peak)
+            peaks[others] = min(runs)
+        self.assertLessEqual(peaks[100000], peaks[0] + 4 * 1024, peaks)
 
 
 if __name__ == "__main__":

@@ -14,11 +14,9 @@ import subprocess
 import tempfile
 import unittest
 
-from tarvine_e2e import require_tools
+from tarvine_e2e import INSTRUMENTED, require_tools
 
 BUILD_DIR = os.environ.get("TARVINE_BUILD_DIR", "")
-# A sanitizer build is not what a distribution packages, nor hardened as one.
-INSTRUMENTED = os.environ.get("TARVINE_INSTRUMENTED") == "1"
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 INSTALLED = ["bin/tarvine", "share/bash-completion/completions/tarvine",
              "share/doc/tarvine/changelog.gz", "share/doc/tarvine/copyright",
@@ -100,7 +98,7 @@ class PackageTest(unittest.TestCase):
         with gzip.open(os.path.join(unpacked, "usr/share/doc/tarvine/changelog.gz"), "rt") as f:
             self.assertTrue(f.readline().startswith("tarvine (1.2.0) "))
 
-    @unittest.skipIf(INSTRUMENTED, "a build with sanitizers")
+    @unittest.skipIf(INSTRUMENTED, "a build with sanitizers is not what a distribution packages")
     def test_the_debian_package_is_lintian_clean(self):
         require_tools(self, "lintian")
         package = self.package()
@@ -108,7 +106,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual("", lint.stdout)
         self.assertEqual(0, lint.returncode, lint.stderr)
 
-    @unittest.skipIf(INSTRUMENTED, "a build with sanitizers")
+    @unittest.skipIf(INSTRUMENTED, "a build with sanitizers is not what a distribution packages")
     def test_the_packaged_program_is_hardened_and_stripped(self):
         require_tools(self, "readelf")
         unpacked = os.path.join(self.scratch, "unpacked")

@@ -20,10 +20,10 @@ import subprocess
 import time
 import unittest
 
-from tarvine_e2e import (AS_NOBODY, BINARY, DirectoryTestCase, enter_private_mounts,
-                         plain_environment, require_tools, skip_or_fail, wait_until)
+from tarvine_e2e import (AS_NOBODY, BINARY, INSTRUMENTED, DirectoryTestCase,
+                         enter_private_mounts, plain_environment, require_tools, skip_or_fail,
+                         wait_until)
 
-INSTRUMENTED = os.environ.get("TARVINE_INSTRUMENTED") == "1"
 NOTHING_TO_UNDO = "tarvine: nothing to undo here\n"
 
 def sh(*command):
@@ -606,20 +606,9 @@ class RecordFolderTest(UndoIdentityTestCase):
 @unittest.skipIf(INSTRUMENTED, "peak memory means nothing under the sanitizers")
 class UndoMemoryTest(UndoIdentityTestCase):
     def peak(self, directory, *words):
-        """The result of the program run in `directory`, and its own peak
-        resident memory in KiB, by GNU time: a child forked by the test
-        process would be charged with all of the test's memory."""
-        report = os.path.join(self.new_directory(), "peak")
-        result = subprocess.run([self.time, "-o", report, "-f", "%M", BINARY, *words],
-                                cwd=directory, capture_output=True, text=True,
-                                env=plain_environment(self.env), timeout=120)
-        with open(report) as f:
-            return result, int(f.read().split()[-1])
+        return self.run_with_peak(*words, env=self.env, directory=directory)
 
     def test_an_undo_of_a_full_run_reads_no_more_than_the_run(self):
-        self.time = shutil.which("time") or "/usr/bin/time"
-        if not os.access(self.time, os.X_OK):
-            skip_or_fail(self, "needs GNU time to measure the program's own peak memory")
         root = self.tmpfs()
         self.make_files(*(f"F{i}.DAT" for i in range(3000)), directory=root)
         # A peak moves by some 300 KiB from one start of the program to the
