@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <string>
 
-
 namespace tarvine {
 namespace {
 
