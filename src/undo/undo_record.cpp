@@ -233,7 +233,8 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
   };
   const auto number = [&text](std::uint64_t value, char end = ' ') {
     std::array<char, 20> digits;
-    text.append(digits.data(), std::to_chars(digits.begin(), digits.end(), value).ptr);
+    const char* const last = std::to_chars(digits.begin(), digits.end(), value).ptr;
+    text.append(digits.data(), static_cast<std::size_t>(last - digits.data()));
     text += end;
   };
   text.reserve(256 + record.directory_path.size() * 3 + record.entries.size() * 64);
