@@ -26,6 +26,11 @@ constexpr std::string_view kRuleWords[] = {"inode", "kept"};
 constexpr std::string_view kStateWords[] = {"pending", "partial", "undone"};
 constexpr std::string_view kOutcomeWords[] = {"planned", "renamed", "refused", "left"};
 
+// An entry line at its longest: "entry", an outcome word of at most 7
+// letters, five numbers of at most 20 digits and two names of at most 12
+// characters, each followed by a blank or the line's end.
+constexpr std::size_t kLongestEntryLine = 6 + 8 + 5 * 21 + 2 * 13;
+
 template <typename Enum, std::size_t kCount>
 std::string_view WordOf(Enum value, const std::string_view (&words)[kCount]) {
   return words[static_cast<std::size_t>(value)];
@@ -225,8 +230,8 @@ ParsedUndoRecord ParseBody(std::string_view body, std::uint64_t version) {
 
 std::string SerializeUndoRecord(const UndoRecord& record) {
   std::string text;
-  // Each field and its separator appended in place: a record holds
-  // thousands of entry lines.
+  // Each field and its separator appended in place, to a text that never
+  // moves: a record holds thousands of entry lines.
   const auto field = [&text](std::string_view word, char end = ' ') {
     text.append(word);
     text += end;
@@ -237,7 +242,7 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
     text.append(digits.data(), static_cast<std::size_t>(last - digits.data()));
     text += end;
   };
-  text.reserve(256 + record.directory_path.size() * 3 + record.entries.size() * 64);
+  text.reserve(256 + record.directory_path.size() * 3 + record.entries.size() * kLongestEntryLine);
   text.append(kFirstLine);
   number(kUndoRecordVersion, '\n');
   field("directory");
