@@ -333,6 +333,16 @@ class DirectoryTestCase(unittest.TestCase):
             with open(os.path.join(directory or self.directory, name), "w") as f:
                 f.write(content or name)
 
+    def make_empty_files(self, names, directory=None):
+        """Empty files, as many as a large directory holds: each made
+        through one descriptor of the directory, not by its path."""
+        fd = os.open(directory or self.directory, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            for name in names:
+                os.close(os.open(name, os.O_CREAT | os.O_WRONLY, 0o600, dir_fd=fd))
+        finally:
+            os.close(fd)
+
     def assertRenamedSafely(self, before, after, context=""):
         """`before` and `after` are the identities of a directory's entries
         around a run, each entry unlike the others. Nothing may be lost,

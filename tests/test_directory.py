@@ -93,12 +93,7 @@ class DirectoryMemoryTest(DirectoryTestCase):
         self.make_files(*matches, content="x")
         peaks = {}
         for others in (0, 100000):
-            fd = os.open(self.directory, os.O_RDONLY | os.O_DIRECTORY)
-            try:
-                for i in range(others):
-                    os.close(os.open(f"B{i}.DAT", os.O_CREAT | os.O_WRONLY, 0o600, dir_fd=fd))
-            finally:
-                os.close(fd)
+            self.make_empty_files(f"B{i}.DAT" for i in range(others))
             # A peak moves by some 300 KiB from one start to the next: the
             # least of a few is what the run needs.
             runs = []

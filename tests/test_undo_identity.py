@@ -619,13 +619,9 @@ class UndoMemoryTest(UndoIdentityTestCase):
             with self.subTest(others=others):
                 # Names the mask never matches: long ones, and 8.3 names of
                 # another extension.
-                fd = os.open(root, os.O_RDONLY | os.O_DIRECTORY)
-                try:
-                    for i in range(others):
-                        name = f"N{i}.OTH" if i % 2 else f"another-entry-of-a-long-name-{i}"
-                        os.close(os.open(name, os.O_CREAT | os.O_WRONLY, 0o600, dir_fd=fd))
-                finally:
-                    os.close(fd)
+                names = (f"N{i}.OTH" if i % 2 else f"another-entry-of-a-long-name-{i}"
+                         for i in range(others))
+                self.make_empty_files(names, directory=root)
                 runs, undos = [], []
                 for _ in range(3):
                     run, run_peak = self.peak(root, "*.DAT", "X", "FRONT")
