@@ -28,10 +28,8 @@ constexpr std::size_t kPidDigits = 10;
 // Far above the largest record a run can write (3000 entries and a long path).
 constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
-std::string Shown(const std::string& path) { return AsTyped(path); }
-
 std::string Failure(const char* what, const std::string& path, int error) {
-  return std::string(what) + " " + Shown(path) + ": " + std::strerror(error);
+  return std::string(what) + " " + AsTyped(path) + ": " + std::strerror(error);
 }
 
 bool AllDigits(std::string_view text) {
