@@ -151,6 +151,39 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(0, self.run_plain("B.TXT", "--", "FRONT").returncode)
         self.assertEqual(["--B.TXT", "AN-00000.TXT"], self.listing())
 
+    def test_an_option_pasted_in_look_alikes_is_that_option(self):
+        """A command pasted from a web page: its dashes hyphens or minus
+        signs, an invisible character before the word, the word in quotes.
+        Each must be the dry run it shows, never a real run."""
+        pasted = ["\u2010\u2010dry-run", "\u2011\u2011dry-run", "\u2012\u2012dry-run",
+                  "\u2015\u2015dry-run", "\u2212\u2212dry-run", "\ufe63\ufe63dry-run",
+                  "\uff0d\uff0ddry-run", "\u2043\u2043dry-run", "\u00ad--dry-run",
+                  "\u200b--dry-run", "\ufeff--dry-run", "\u00a0--dry-run", "\u202f--dry-run",
+                  '"--dry-run"', "\u201c--dry-run\u201d"]
+        dry_list = "A.TXT -> XA.TXT\n1 of 1 entry would be renamed; nothing was renamed (dry run).\n"
+        for word in pasted:
+            # Where NEW's number would stand it is the option all the same,
+            # and NEW is left with no number: never a real run from 0.
+            for words, code in ((["*.TXT", "X", "FRONT", word], 0),
+                                ([word, "*.TXT", "X", "FRONT"], 0),
+                                (["*.TXT", "X", "NEW", word], 2)):
+                with self.subTest(words=words):
+                    self.make_files("A.TXT")
+                    result = self.run_plain(*words)
+                    self.assertEqual(code, result.returncode, result.stderr)
+                    self.assertEqual(["A.TXT"], self.listing())
+                    self.assertRegex(result.stderr, r"\Atarvine: read \S+ as --dry-run\n")
+                    if code == 0:
+                        self.assertTrue(result.stdout.endswith(dry_list), result.stdout)
+        # One that is no option of ours is refused wherever it stands.
+        for words in (["*.TXT", "\u2212n", "FRONT"], ["\u201c-x\u201d", "X", "FRONT"],
+                      ["*.TXT", "X", "NEW", "\u2212" "5"], ["*.TXT", "X", "FRONT", "\u2010\u2010dryrun"]):
+            with self.subTest(words=words):
+                result = self.run_plain(*words)
+                self.assertEqual(2, result.returncode)
+                self.assertRegex(result.stderr, r"\Atarvine: unknown option: \S+\n\Z")
+                self.assertEqual(["A.TXT"], self.listing())
+
     def test_a_read_only_mount_is_predicted_and_explained(self):
         require_private_mounts(self)
         self.make_files("A.TXT", "B.TXT")

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "base/as_typed.h"
 #include "base/conversions.h"
+#include "base/look_alikes.h"
 #include "base/text.h"
 #include "core/command_line.h"
 #include "platform/command_tail.h"
@@ -23,28 +25,26 @@ Mode ModeNamedBy(const LongText& word) {
   return ModeOf(std::string_view(upper.data(), length));
 }
 
-// A dash, or the en or em dash (in UTF-8) that a command pasted from a web
-// page has in its place.
-bool LooksLikeOption(const LongText& word) {
-  const std::string_view text = word.view();
-  return text.starts_with('-') || text.starts_with("\xE2\x80\x93") ||
-         text.starts_with("\xE2\x80\x94");
-}
-
-// NEW's start number may begin with a minus sign ("-0" starts at 0), but a
-// dash word that is no number there would silently start at 0.
-bool IsOptionForNumber(const LongText& word) {
-  return LooksLikeOption(word) && !IsRealNumber(TextCopy(word.view(), 1, kNumberTextLength));
+// Whether word `n` of `tail` is meant as an option where the program would
+// read it as something else: a word whose dash look-alikes hide or enclose,
+// as a pasted option's, wherever it stands; a plain dash word after the
+// words `mode` reads; or one in NEW's number position that is no number
+// there, since it would silently start at 0 ("-0" starts at 0).
+bool IsOptionAt(const CommandTail& tail, Mode mode, int n) {
+  const LongText word = tail.ParamStr(n);
+  const std::string folded = FoldLookAlikes(word.view());
+  if (!folded.starts_with('-')) return false;
+  if (folded != word.view()) return true;
+  if (mode == Mode::kNew && n == kNumberWord) {
+    return !IsRealNumber(TextCopy(word.view(), 1, kNumberTextLength));
+  }
+  return mode != Mode::kNone && n > WordsRead(mode);
 }
 
 std::string UnknownOption(const CommandTail& tail) {
   const Mode mode = ModeNamedBy(tail.ParamStr(kModeWord));
-  if (mode == Mode::kNew && IsOptionForNumber(tail.ParamStr(kNumberWord))) {
-    return std::string(tail.ParamStr(kNumberWord).view());
-  }
-  for (int n = WordsRead(mode) + 1; mode != Mode::kNone && n <= tail.ParamCount(); ++n) {
-    const LongText word = tail.ParamStr(n);
-    if (LooksLikeOption(word)) return std::string(word.view());
+  for (int n = 1; n <= tail.ParamCount(); ++n) {
+    if (IsOptionAt(tail, mode, n)) return std::string(tail.ParamStr(n).view());
   }
   return "";
 }
@@ -63,10 +63,15 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   };
   Options options;
   for (const std::string& argument : arguments) {
+    const std::string folded = FoldLookAlikes(argument);
     const auto option = std::find_if(std::begin(kOptionWords), std::end(kOptionWords),
-                                     [&](const OptionWord& o) { return o.word == argument; });
+                                     [&](const OptionWord& o) { return o.word == folded; });
     if (option != std::end(kOptionWords)) {
       options.*(option->flag) = true;
+      if (folded != argument) {
+        options.read_as += "tarvine: read " + AsTyped(WithInvisiblesNamed(argument)) + " as " +
+                           std::string(option->word) + "\n";
+      }
     } else {
       options.arguments.push_back(argument);
     }

@@ -110,6 +110,8 @@ RunResult RunRenames(const Options& options) {
     if (!options.help) end_reason = EndReason(p, end, platform.directory().unlisted_names());
   };
   const RunResult result = RunProgram(options.arguments, platform, inspect, options.help);
+  // After the screen, which would have cleared it away.
+  std::fputs(options.read_as.c_str(), stderr);
   if (!ErrorsLandOnTheScreen(platform.output_status(), end_reason)) {
     std::fputs(end_reason.c_str(), stderr);
   }
@@ -151,13 +153,16 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
   Options options = ReadOptions(arguments);
   if (options.help) {
     // --help is a run without words, and it is no dry run.
-    options = {};
-    options.help = true;
+    Options help;
+    help.help = true;
+    help.read_as = std::move(options.read_as);
+    options = std::move(help);
   } else if (!options.unknown_option.empty()) {
     std::fprintf(stderr, "tarvine: unknown option: %s\n",
                  AsTyped(options.unknown_option).c_str());
     return {ToInt(ExitCode::kBadCommandLine)};
   } else if (options.version) {
+    std::fputs(options.read_as.c_str(), stderr);
     return AfterOutput(ToInt(ExitCode::kAllRenamed), WriteOut("tarvine " TARVINE_VERSION "\n"),
                        "the version");
   } else if (options.undo) {
@@ -169,6 +174,7 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
           stderr);
       return {ToInt(ExitCode::kBadCommandLine)};
     }
+    std::fputs(options.read_as.c_str(), stderr);
     return RunUndo(options.dry_run);
   }
   return RunRenames(options);
