@@ -113,6 +113,18 @@ class EndReasonTest(DirectoryTestCase):
         self.assertEqual(2, code)
         self.assertTrue(shown.endswith(NOT_A_MODE.replace("\n", "\r\n")), shown)
 
+    def test_a_mask_the_shell_expanded_is_named_as_the_likely_fault(self):
+        self.make_files("A.TXT", "B.TXT", "C.TXT")
+        unquoted = subprocess.run(["sh", "-c", f"{BINARY} *.TXT X FRONT"], cwd=self.directory,
+                                  env=plain_environment(), capture_output=True, text=True,
+                                  timeout=60)
+        self.assertEqual((2, "tarvine: C.TXT is not a mode: FRONT, INSERT, END or NEW; the shell "
+                             "may have expanded the mask: quote it, as in '*.TXT'\n"),
+                         (unquoted.returncode, unquoted.stderr))
+        self.assertEqual(["A.TXT", "B.TXT", "C.TXT"], self.listing())
+        # A command that merely names one entry is no shell's doing.
+        self.assertEqual(NOT_A_MODE, self.run_plain("A.TXT", "X", "SIDEWAYS").stderr)
+
     def test_a_read_only_file_system_is_one_line_for_the_run(self):
         names = [f"F{i}.TXT" for i in range(3000)]
         self.make_files(*names)

@@ -49,6 +49,21 @@ std::string ReadAsTheMask(const Program& p) {
          " was read as the mask: the options are --dry-run, --verbose, --undo, --help, --version";
 }
 
+// The shell expands an unquoted *.TXT into the names it matches, so that
+// a second name stands where the text or the mode should.
+std::string ExpandedByTheShell(const Program& p, const EndFacts& here) {
+  const CommandTail& words = p.command_tail;
+  if (words.ParamCount() < 2 || !here.names_an_entry(words.ParamStr(kMaskWord).view())) {
+    return "";
+  }
+  for (int n = kMaskWord + 1; n <= words.ParamCount(); ++n) {
+    if (here.names_an_entry(words.ParamStr(n).view())) {
+      return "; the shell may have expanded the mask: quote it, as in '*.TXT'";
+    }
+  }
+  return "";
+}
+
 std::string Entries(int count, std::string_view one, std::string_view many) {
   return std::to_string(count) + std::string(count == 1 ? one : many);
 }
@@ -83,12 +98,12 @@ std::string NameTooLong(const Program& p) {
          std::to_string(kMaxBaseLength) + "); nothing was renamed";
 }
 
-std::string Reason(const Program& p, const RunResult& result, int unlisted_names) {
+std::string Reason(const Program& p, const RunResult& result, const EndFacts& here) {
   switch (static_cast<ExitCode>(result.exit_code)) {
     case ExitCode::kBadCommandLine:
-      return BadCommandLine(p, result.fault) + ReadAsTheMask(p);
+      return BadCommandLine(p, result.fault) + ReadAsTheMask(p) + ExpandedByTheShell(p, here);
     case ExitCode::kNothingToRename:
-      return NothingToRename(p, result.fault, unlisted_names);
+      return NothingToRename(p, result.fault, here.unlisted_names);
     case ExitCode::kNameTooLong:
       return NameTooLong(p);
     default:
@@ -98,8 +113,8 @@ std::string Reason(const Program& p, const RunResult& result, int unlisted_names
 
 }  // namespace
 
-std::string EndReason(const Program& p, const RunResult& result, int unlisted_names) {
-  const std::string reason = Reason(p, result, unlisted_names);
+std::string EndReason(const Program& p, const RunResult& result, const EndFacts& here) {
+  const std::string reason = Reason(p, result, here);
   return reason.empty() ? "" : "tarvine: " + reason + "\n";
 }
 

@@ -8,19 +8,30 @@
 #ifndef TARVINE_COMMAND_END_REASON_H_
 #define TARVINE_COMMAND_END_REASON_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "program/halt.h"
 #include "program/program.h"
 
 namespace tarvine {
 
+// What the current directory tells of how a run ended.
+struct EndFacts {
+  // How many entries the directory passed over because their names are no
+  // 8.3 names, which a mask that matches nothing names.
+  int unlisted_names = 0;
+  // Whether `name` is an entry's, any entry's: a rejected command line
+  // whose mask and a later word are was most likely made by a shell that
+  // expanded an unquoted mask.
+  std::function<bool(std::string_view name)> names_an_entry;
+};
+
 // "tarvine: " and the reason, with its line feed, for a run that ended in
 // `result` on the help screen (exit codes 2 and 3) or on the name-too-long
 // screen (4), from the state `p` it ended with; empty for any other end.
-// `unlisted_names` is how many entries the directory passed over because
-// their names are no 8.3 names, which a mask that matches nothing names.
-std::string EndReason(const Program& p, const RunResult& result, int unlisted_names);
+std::string EndReason(const Program& p, const RunResult& result, const EndFacts& here);
 
 }  // namespace tarvine
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,13 @@ struct End {
 End EndOf(const std::vector<std::string>& entries, const std::vector<std::string>& words,
           int unlisted_names = 0) {
   FakePlatform platform(entries);
+  const EndFacts here{unlisted_names, [&entries](std::string_view name) {
+                        return std::find(entries.begin(), entries.end(), name) != entries.end();
+                      }};
   std::string line;
   const RunResult result =
-      RunProgram(words, platform, [&line, unlisted_names](Program& p, const RunResult& r) {
-        line = EndReason(p, r, unlisted_names);
-      });
+      RunProgram(words, platform,
+                 [&line, &here](Program& p, const RunResult& r) { line = EndReason(p, r, here); });
   return {result.exit_code, line};
 }
 
@@ -72,6 +75,46 @@ TEST(EndReasonTest, ARejectedCommandLineNamesWhatTheHelpScreenMarks) {
     EXPECT_EQ(2, end.exit_code) << "case " << name;
     EXPECT_EQ("tarvine: " + c.line + "\n", end.line) << "case " << name;
   }
+}
+
+TEST(EndReasonTest, ARejectedCommandLineOfNamesSaysTheShellMayHaveExpandedTheMask) {
+  const std::vector<std::string> entries = {"A.TXT", "B.TXT", "C.TXT", "notes.txt"};
+  const std::string expanded = "; the shell may have expanded the mask: quote it, as in '*.TXT'";
+  struct Case {
+    std::string name;
+    std::vector<std::string> words;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"into the mode",
+       {"A.TXT", "B.TXT", "C.TXT", "X", "FRONT"},
+       "C.TXT is not a mode: FRONT, INSERT, END or NEW" + expanded},
+      {"into the text",
+       {"A.TXT", "B.TXT", "X"},
+       "X is not a mode: FRONT, INSERT, END or NEW" + expanded},
+      {"no text or mode left",
+       {"A.TXT", "B.TXT"},
+       "a mask, a text and a mode are needed" + expanded},
+      {"among names the program cannot see",
+       {"notes.txt", "A.TXT", "X", "FRONT"},
+       "X is not a mode: FRONT, INSERT, END or NEW" + expanded},
+      {"into an extra word",
+       {"A.TXT", "X", "INSERT", "9", "B.TXT"},
+       "9 is no insert position: 1 to 8" + expanded},
+      {"one name alone",
+       {"A.TXT", "X", "SIDEWAYS"},
+       "SIDEWAYS is not a mode: FRONT, INSERT, END or NEW"},
+      {"a name only as the text",
+       {"*.TXT", "B.TXT", "SIDEWAYS"},
+       "SIDEWAYS is not a mode: FRONT, INSERT, END or NEW"},
+  };
+  for (const Case& c : cases) {
+    const End end = EndOf(entries, c.words);
+    EXPECT_EQ(2, end.exit_code) << "case " << c.name;
+    EXPECT_EQ("tarvine: " + c.line + "\n", end.line) << "case " << c.name;
+  }
+  // A valid command of one name is no fault of the shell's.
+  EXPECT_EQ("", EndOf(entries, {"A.TXT", "X", "FRONT"}).line);
 }
 
 TEST(EndReasonTest, NothingToRenameNamesTheMaskAndTheNamesItCannotSee) {

@@ -164,13 +164,15 @@ TEST(OptionsTest, AWordWhoseDashLookAlikesHideIsAnOptionWhereverItStands) {
       {"after the mode's words", {"*.TXT", "X", "FRONT"}, {}},
   };
   const std::string looks_like_dry_run[] = {
-      "\u2010\u2010dry-run", "\u2011\u2011dry-run", "\u2012\u2012dry-run",
-      "\u2013\u2013dry-run", "\u2014\u2014dry-run", "\u2015\u2015dry-run",
-      "\u2212\u2212dry-run", "\uFE63\uFE63dry-run", "\uFF0D\uFF0Ddry-run",
-      "\u2043\u2043dry-run", "\u00AD--dry-run",      "\u200B--dry-run",
-      "\uFEFF--dry-run",      "\u00A0--dry-run",      "\u202F--dry-run",
-      "\"--dry-run\"",         "\u201C--dry-run\u201D", "'\u2010\u2010dry-run'",
+      "\u2010\u2010dry-run", "\u2011\u2011dry-run",   "\u2012\u2012dry-run",
+      "\u2013\u2013dry-run", "\u2014\u2014dry-run",   "\u2015\u2015dry-run",
+      "\u2212\u2212dry-run", "\uFE63\uFE63dry-run",   "\uFF0D\uFF0Ddry-run",
+      "\u2043\u2043dry-run", "\u00AD--dry-run",       "\u200B--dry-run",
+      "\uFEFF--dry-run",     "\u00A0--dry-run",       "\u202F--dry-run",
+      "\"--dry-run\"",       "\u201C--dry-run\u201D", "'\u2010\u2010dry-run'",
   };
+  // The last a minus sign and 5.
+  const std::string not_options[] = {"\u2010\u2010dryrun", "\u2212n", "\u201C-x\u201D", "\u22125"};
   for (const Position& at : positions) {
     for (const std::string& word : looks_like_dry_run) {
       std::vector<std::string> arguments = at.before;
@@ -186,8 +188,7 @@ TEST(OptionsTest, AWordWhoseDashLookAlikesHideIsAnOptionWhereverItStands) {
           << "case " << at.name << ": " << word;
     }
     // Not one of the options: refused before anything is renamed.
-    for (const std::string& word : {std::string("\u2010\u2010dryrun"), std::string("\u2212n"),
-                                    std::string("\u201C-x\u201D"), std::string("\u2212" "5")}) {
+    for (const std::string& word : not_options) {
       std::vector<std::string> arguments = at.before;
       arguments.push_back(word);
       arguments.insert(arguments.end(), at.after.begin(), at.after.end());
@@ -198,9 +199,10 @@ TEST(OptionsTest, AWordWhoseDashLookAlikesHideIsAnOptionWhereverItStands) {
 
 TEST(OptionsTest, SaysHowAnOptionInLookAlikesWasRead) {
   EXPECT_EQ("", ReadOptions({"*.TXT", "X", "FRONT", "--dry-run"}).read_as);
-  EXPECT_EQ("tarvine: read \u2010\u2010undo as --undo\n"
-            "tarvine: read <U+200B>--dry-run as --dry-run\n",
-            ReadOptions({"\u2010\u2010undo", "\u200B--dry-run"}).read_as);
+  EXPECT_EQ(
+      "tarvine: read \u2010\u2010undo as --undo\n"
+      "tarvine: read <U+200B>--dry-run as --dry-run\n",
+      ReadOptions({"\u2010\u2010undo", "\u200B--dry-run"}).read_as);
   // A word whose look-alikes sit inside one argument of several words is
   // no whole option word: it is refused, as a plain one would be.
   EXPECT_EQ("\u2010\u2010dry-run",

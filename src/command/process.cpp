@@ -98,16 +98,18 @@ RunResult RunRenames(const Options& options) {
   } else {
     // Written before the first rename, so that a run cut short at any point
     // can be taken back as far as it went.
-    platform.set_before_renames(
-        [&](const std::vector<AcceptedRename>& renames) {
-          record_not_kept = undo_record.Keep(renames, platform.directory());
-        });
+    platform.set_before_renames([&](const std::vector<AcceptedRename>& renames) {
+      record_not_kept = undo_record.Keep(renames, platform.directory());
+    });
   }
   // Why a run that renamed nothing ended, from the state it ended with.
   std::string end_reason;
   const RunInspector inspect = [&](Program& p, const RunResult& end) {
     if (plan_names) plan_names(p, end);
-    if (!options.help) end_reason = EndReason(p, end, platform.directory().unlisted_names());
+    if (options.help) return;
+    const EndFacts here{platform.directory().unlisted_names(),
+                        [](std::string_view name) { return LookUp(name).file.has_value(); }};
+    end_reason = EndReason(p, end, here);
   };
   const RunResult result = RunProgram(options.arguments, platform, inspect, options.help);
   // After the screen, which would have cleared it away.
@@ -158,8 +160,7 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
     help.read_as = std::move(options.read_as);
     options = std::move(help);
   } else if (!options.unknown_option.empty()) {
-    std::fprintf(stderr, "tarvine: unknown option: %s\n",
-                 AsTyped(options.unknown_option).c_str());
+    std::fprintf(stderr, "tarvine: unknown option: %s\n", AsTyped(options.unknown_option).c_str());
     return {ToInt(ExitCode::kBadCommandLine)};
   } else if (options.version) {
     std::fputs(options.read_as.c_str(), stderr);
