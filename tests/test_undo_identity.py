@@ -602,6 +602,26 @@ class RecordFolderTest(UndoIdentityTestCase):
         self.assertResult((0, "XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", ""),
                           self.run_in(elsewhere, "--undo", env=env))
 
+    def test_no_folder_a_link_leads_the_record_folder_through_is_an_entry_of_a_run(self):
+        # XDG_STATE_HOME names a link to DATA/STATE: a run in DATA must not
+        # rename STATE, nor a run beside the link rename the link.
+        data = self.new_directory()
+        os.mkdir(os.path.join(data, "STATE"))
+        beside = self.new_directory()
+        os.symlink(os.path.join(data, "STATE"), os.path.join(beside, "LINK"))
+        env = {"XDG_STATE_HOME": os.path.join(beside, "LINK")}
+        elsewhere = self.new_directory()
+        self.make_files("A.TXT", directory=elsewhere)
+        self.assertEqual(0, self.run_in(elsewhere, "*.TXT", "X", "FRONT", env=env).returncode)
+        for directory, kept in ((data, "STATE"), (beside, "LINK")):
+            with self.subTest(directory=kept):
+                self.make_files("README", directory=directory)
+                run = self.run_in(directory, "*", "O", "FRONT", env=env)
+                self.assertEqual((0, "", sorted([kept, "OREADME"])),
+                                 (run.returncode, run.stderr, self.listing(directory)))
+        self.assertResult((0, "XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", ""),
+                          self.run_in(elsewhere, "--undo", env=env))
+
 
 @unittest.skipIf(INSTRUMENTED, "peak memory means nothing under the sanitizers")
 class UndoMemoryTest(UndoIdentityTestCase):

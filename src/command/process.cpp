@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -63,23 +64,44 @@ std::string ListAfterTheScreen(const Options& options, const LinuxPlatform& plat
   return options.verbose && reached_the_renames ? VerboseLines(renames) : "";
 }
 
+// `path`, absolute, with every link on it resolved: as realpath(3) has it
+// for the longest part that exists, and the rest as it stands.
+std::string Resolved(const std::string& path) {
+  for (std::size_t end = path.size(); end != std::string::npos && end > 0;
+       end = path.rfind('/', end - 1)) {
+    const std::unique_ptr<char, decltype(&std::free)> real(
+        realpath(path.substr(0, end).c_str(), nullptr), &std::free);
+    if (real) return real.get() + path.substr(end);
+  }
+  return path;
+}
+
+// Passes over each folder on `path` that is an entry of the current
+// directory, `here`, found by stat through any link on the way.
+void PassOverFoldersOn(const std::string& path, const FileIdentity& here,
+                       LinuxDirectory& directory) {
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    const std::size_t slash = folder.rfind('/');
+    struct stat parent {};
+    if (stat(slash == 0 ? "/" : folder.substr(0, slash).c_str(), &parent) == 0 &&
+        parent.st_dev == here.device && parent.st_ino == here.inode) {
+      directory.PassOver(folder.substr(slash + 1));
+    }
+    if (end == std::string::npos) return;
+  }
+}
+
 // The record folder, or a folder on its path, as an entry of the current
 // directory is none of the run's: renamed, it would take every record
-// with it. Each is found by stat, through any link on the way.
+// with it. That is each folder on the path as named, links included, and
+// each on the path the links lead to.
 void PassOverTheRecordFolder(LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   const Lookup here = CurrentDirectory();
   if (!folder || !here.file) return;
-  for (std::size_t end = folder->find('/', 1);; end = folder->find('/', end + 1)) {
-    const std::string path = folder->substr(0, end);
-    const std::size_t slash = path.rfind('/');
-    struct stat parent {};
-    if (stat(slash == 0 ? "/" : path.substr(0, slash).c_str(), &parent) == 0 &&
-        parent.st_dev == here.file->device && parent.st_ino == here.file->inode) {
-      directory.PassOver(path.substr(slash + 1));
-    }
-    if (end == std::string::npos) return;
-  }
+  PassOverFoldersOn(*folder, *here.file, directory);
+  PassOverFoldersOn(Resolved(*folder), *here.file, directory);
 }
 
 RunResult RunRenames(const Options& options) {
