@@ -87,9 +87,11 @@ class UndoTest(DirectoryTestCase):
         # D.TXT, never renamed, is passed over without a word.
         self.assertEqual("XXD.TXT -> XD.TXT\nXC.TXT -> C.TXT\n2 of 4 entries renamed back.\n",
                          result.stdout)
-        self.assertEqual("tarvine: not renamed back: XB.TXT -> B.TXT: B.TXT is taken\n"
-                         "tarvine: not renamed back: XA.TXT -> A.TXT: XA.TXT is no longer the "
-                         "renamed file\n", result.stderr)
+        self.assertRegex(result.stderr,
+                         r"^tarvine: not renamed back: XB.TXT -> B.TXT: B.TXT is taken\n"
+                         r"tarvine: not renamed back: XA.TXT -> A.TXT: XA.TXT is no longer the "
+                         r"renamed file\n"
+                         r"tarvine: 1 rename of the run of [0-9-]+ [0-9:]+ is still to undo\n$")
         self.assertEqual(["B.TXT", "C.TXT", "D.TXT", "XA.TXT", "XB.TXT", "XD.TXT"],
                          self.listing())
         with open(os.path.join(self.directory, "XA.TXT")) as f:
@@ -100,8 +102,8 @@ class UndoTest(DirectoryTestCase):
         rest = self.run_here("--undo")
         self.assertEqual(0, rest.returncode, rest.stderr)
         self.assertEqual("XB.TXT -> B.TXT\n1 of 1 entry renamed back.\n", rest.stdout)
-        self.assertRegex(rest.stderr, r"^tarvine: 1 rename of the run of [0-9-]+ [0-9:]+ is still "
-                                      r"to undo\n$")
+        self.assertRegex(rest.stderr, r"^tarvine: taking up the run of [0-9-]+ [0-9:]+, which an "
+                                      r"earlier undo left unfinished\n$")
         self.assertEqual(3, self.run_here("--undo").returncode)
 
     def test_a_dry_undo_lists_and_changes_nothing(self):

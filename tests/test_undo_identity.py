@@ -155,13 +155,21 @@ class UndoIdentityTestCase(DirectoryTestCase):
             (line,) = [line for line in f if line.startswith("written ")]
         return int(line.split()[1])
 
-    def still_to_undo(self, count):
-        """The line an undo starts with that finishes the one run here."""
-        when = time.strftime("%Y-%m-%d %H:%M",
+    def run_time(self):
+        """When the one run here was, as an undo names it."""
+        return time.strftime("%Y-%m-%d %H:%M",
                              time.localtime(self.record_written() // 1_000_000_000))
+
+    def still_to_undo(self, count):
+        """The line an undo ends with that leaves the one run here unfinished."""
         renames = "1 rename" if count == 1 else f"{count} renames"
         verb = "is" if count == 1 else "are"
-        return f"tarvine: {renames} of the run of {when} {verb} still to undo\n"
+        return f"tarvine: {renames} of the run of {self.run_time()} {verb} still to undo\n"
+
+    def taking_up(self):
+        """The line an undo starts with that takes up the one run here."""
+        return (f"tarvine: taking up the run of {self.run_time()}, which an earlier undo left "
+                "unfinished\n")
 
     def mount(self, command, target):
         """`target` mounted by `command`, taken down when the test ends."""
@@ -422,9 +430,11 @@ class LeftToUndoTest(UndoIdentityTestCase):
                 self.assertEqual(0, self.as_a_user(directory, "*.TXT", "X", "FRONT").returncode)
                 block(directory)
 
-                self.assertResult(first, self.as_a_user(directory, "--undo"))
+                code, out, err = first
+                self.assertResult((code, out, err + self.still_to_undo(left)),
+                                  self.as_a_user(directory, "--undo"))
                 lift(directory)
-                self.assertResult((0, rest, self.still_to_undo(left)),
+                self.assertResult((0, rest, self.taking_up()),
                                   self.as_a_user(directory, "--undo"))
                 self.assertEqual(["A.TXT", "B.TXT", "C.TXT"], self.listing(directory))
                 for name in ("A.TXT", "B.TXT", "C.TXT"):

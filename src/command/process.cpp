@@ -165,6 +165,7 @@ RunResult RunRenames(const Options& options) {
 RunResult RunUndo(bool dry_run) {
   const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
   const UndoResult result = TakeBackLatestRun(*renames, dry_run);
+  std::fputs(result.notice.c_str(), stderr);
   const Written list = WriteOut(result.out);
   std::fputs(result.err.c_str(), stderr);
   if (result.signal != 0) return {0, result.signal};

@@ -204,18 +204,23 @@ UndoResult Refused(const FoundRecord& found) {
                                                  "); nothing was renamed back");
 }
 
-// "tarvine: N renames of the run of DATE TIME are still to undo", for a run
-// an earlier undo could not take back whole.
-std::string StillToUndo(const UndoRecord& record) {
-  const std::size_t count = record.entries.size();
+// When the run of `record` was, as "DATE TIME" in local time.
+std::string RunTime(const UndoRecord& record) {
   const auto seconds = static_cast<std::time_t>(record.written / 1000000000u);
   std::tm local{};
   char when[32] = "";
   if (localtime_r(&seconds, &local) != nullptr) {
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
   }
+  return when;
+}
+
+// "tarvine: N renames of the run of DATE TIME are still to undo", for a run
+// an undo leaves with entries to take back.
+std::string StillToUndo(const UndoRecord& left) {
+  const std::size_t count = left.entries.size();
   return "tarvine: " + std::to_string(count) + (count == 1 ? " rename" : " renames") +
-         " of the run of " + when + (count == 1 ? " is" : " are") + " still to undo\n";
+         " of the run of " + RunTime(left) + (count == 1 ? " is" : " are") + " still to undo\n";
 }
 
 }  // namespace
@@ -253,9 +258,11 @@ UndoResult TakeBackLatestRun(const UndoStore& store, const FileIdentity& directo
       continue;
     }
     if (found.record.state == RecordState::kPartlyUndone) {
-      result.err.insert(0, StillToUndo(found.record));
+      result.notice = "tarvine: taking up the run of " + RunTime(found.record) +
+                      ", which an earlier undo left unfinished\n";
     }
     if (dry_run) return result;
+    if (!result.left.entries.empty()) result.err += StillToUndo(result.left);
     if (const std::optional<std::string> failure = store.Rewrite(found.name, result.left)) {
       result.err += "tarvine: the undo record is not written again: " + *failure + "\n";
     }

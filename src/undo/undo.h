@@ -46,8 +46,9 @@ struct UndoServices {
 UndoServices LinuxUndoServices(RenameMaker& renames);
 
 struct UndoResult {
-  std::string out;  // for standard output
-  std::string err;  // for standard error
+  std::string notice;  // for standard error, before the list
+  std::string out;     // for standard output
+  std::string err;     // for standard error, after it
   int exit_code = static_cast<int>(UndoExit::kAllBack);
   int signal = 0;  // a stop signal that ended it: the process must die of it
   // The record as the undo leaves it: the entries still to take back,
@@ -71,8 +72,11 @@ UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, b
 // Takes back the newest run of the current directory, `directory` named
 // `path`, in `store` that is not undone, and writes its record again as the
 // undo leaves it (not after a dry run, nor one a signal stopped: the next
-// call goes on where it ended). A run with nothing to take back is marked
-// undone and the one before it taken. "tarvine: nothing to undo here" when
+// call goes on where it ended). A run an earlier undo left unfinished is
+// announced as taken up; a run left with entries to take back gets
+// "tarvine: N renames of the run of DATE TIME are still to undo" at the
+// end. A run with nothing to take back is marked undone and the one before
+// it taken. "tarvine: nothing to undo here" when
 // no run is left, kNothingToUndo. A record that cannot be read or is
 // refused gets its line on standard error and kRecordUnreadable, and
 // nothing is renamed: an older run is never taken back before a newer one.

@@ -426,14 +426,22 @@ TEST_F(TakeBackLatestRunTest, AnUndoLeftUnfinishedIsFinishedByTheNext) {
   MakeFile("A.TXT", "in the way");
   const UndoResult first = Undo();
   EXPECT_EQ("XB.TXT -> B.TXT\n1 of 2 entries renamed back.\n", first.out);
-  EXPECT_EQ("tarvine: not renamed back: XA.TXT -> A.TXT: A.TXT is taken\n", first.err);
+  EXPECT_EQ("", first.notice);
+  EXPECT_TRUE(first.err.starts_with("tarvine: not renamed back: XA.TXT -> A.TXT: A.TXT is taken\n"
+                                    "tarvine: 1 rename of the run of "))
+      << first.err;
+  EXPECT_TRUE(first.err.ends_with(" is still to undo\n")) << first.err;
   EXPECT_EQ(1, first.exit_code);
 
+  // Finished: announced as taken up before the list, with nothing said to
+  // be left after it.
   fs::rename("A.TXT", "../IN-THE-WAY");
   const UndoResult second = Undo();
+  EXPECT_TRUE(second.notice.starts_with("tarvine: taking up the run of ")) << second.notice;
+  EXPECT_TRUE(second.notice.ends_with(", which an earlier undo left unfinished\n"))
+      << second.notice;
   EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", second.out);
-  EXPECT_TRUE(second.err.starts_with("tarvine: 1 rename of the run of ")) << second.err;
-  EXPECT_TRUE(second.err.ends_with(" is still to undo\n")) << second.err;
+  EXPECT_EQ("", second.err);
   EXPECT_EQ(0, second.exit_code);
   EXPECT_EQ(3, Undo().exit_code);
   EXPECT_EQ((Names{"A.TXT", "B.TXT"}), Listing());
