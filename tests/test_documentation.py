@@ -81,6 +81,14 @@ class DocumentationTest(DirectoryTestCase):
         self.assertEqual([("tarvine '*.TXT' X front --dry-run", listed)], dry_runs)
         self.assertEqual(DRY_RUN_NAMES, self.listing())
 
+    def test_the_undo_example_takes_back_the_dry_run_example_s_real_run(self):
+        self.make_files(*DRY_RUN_NAMES)
+        self.assertEqual(1, self.run_plain(*DRY_RUN_COMMAND[:-1]).returncode)
+        undo = self.run_plain("--undo")
+        self.assertEqual((0, ""), (undo.returncode, undo.stderr))
+        self.assertIn(f"```text\n$ tarvine --undo\n{undo.stdout}```\n", read("README.md"))
+        self.assertEqual(DRY_RUN_NAMES, self.listing())
+
     def test_readme_names_the_test_command_and_links_only_to_files_that_exist(self):
         readme = read("README.md")
         self.assertIn("```sh\ncmake --workflow --preset test\n```\n", readme)
