@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "program/dos_calls.h"
-#include "rename/rename_rule.h"
+#include "rename/plan.h"
 #include "screens/name_too_long.h"
 #include "screens/progress_screen.h"
 
@@ -12,19 +12,16 @@ namespace tarvine {
 namespace {
 
 // Every new name, built once: the renaming pass asks for these.
-std::vector<AcceptedRename> Validate(Program& p, NewNameRule& rule) {
+std::vector<AcceptedRename> Validate(Program& p) {
   std::vector<AcceptedRename> renames;
   renames.reserve(static_cast<std::size_t>(p.FileCount));
-  rule.StartPass();
-  for (p.NameIndex = 1; p.NameIndex <= p.FileCount; ++p.NameIndex) {
-    const NameParts parts = SplitName(p.NameTable[p.NameIndex]);
-    const LongText base = rule.NewBaseName(parts);
-    if (base.length() > kMaxBaseLength) ShowNameTooLong(p, base + parts.extension);
+  for (const PlannedName& name : PlanNewNames(p)) {
+    if (name.base_length > kMaxBaseLength) ShowNameTooLong(p, name.new_name);
     // The base has at most 8 characters, so nothing is cut. The file
     // services alone judge the new name: a full stop in the added text can
     // give an entry without extension one, while a second full stop makes a
     // name they refuse.
-    renames.push_back({p.NameTable[p.NameIndex], base + parts.extension});
+    renames.push_back({name.old_name, name.new_name});
   }
   return renames;
 }
@@ -50,8 +47,7 @@ void RenameAll(Program& p, const std::vector<AcceptedRename>& renames) {
 }  // namespace
 
 void RunRenamePasses(Program& p) {
-  const std::unique_ptr<NewNameRule> rule = RenameRuleFor(p);
-  const std::vector<AcceptedRename> renames = Validate(p, *rule);
+  const std::vector<AcceptedRename> renames = Validate(p);
   ClearValidating(p);
   BeforeRenames(p, renames);
   RenameAll(p, renames);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every entry's new name as the passes build it, without stopping at an
-// over-long one: what a dry run shows when the run stops on a name too long.
+// over-long one: what the validation pass checks, and what a dry run shows
+// when the run stops on a name too long.
 #ifndef TARVINE_RENAME_PLAN_H_
 #define TARVINE_RENAME_PLAN_H_
 
@@ -18,7 +19,9 @@ struct PlannedName {
   std::size_t base_length;
 };
 
-// Entries 1 to FileCount in table order, by the rule of RenameMode.
+// Entries 1 to FileCount in table order, by the rule of RenameMode. NEW
+// numbers them from StartNumber, one up for every entry: a refused one uses
+// up its number.
 std::vector<PlannedName> PlanNewNames(const Program& p);
 
 }  // namespace tarvine
