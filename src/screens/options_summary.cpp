@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "screens/options_summary.h"
 
+#include <vector>
+
 #include "base/conversions.h"
 #include "program/command_words.h"
 #include "screens/banner.h"
@@ -39,32 +41,40 @@ Text<30> MaskField(const Program& p, FaultyField fault) {
   return p.FileMask + " ";
 }
 
+// The summary line, part by part in its colours.
+struct SummaryPart {
+  Colour colour;
+  LongText text;
+};
+
+std::vector<SummaryPart> SummaryLine(const Program& p, FaultyField fault) {
+  if (p.FileMask.empty()) return {{kWhite, "Options used: "}, {kLightRed, "None"}};
+  const bool mask_at_fault = fault == FaultyField::kPath || fault == FaultyField::kMaskNotFound ||
+                             fault == FaultyField::kTooManyNames;
+  std::vector<SummaryPart> parts = {
+      {kWhite, "Options used: "},
+      {kYellow, "Tarvine "},
+      {mask_at_fault ? Blinking(kLightMagenta) : kLightMagenta, MaskField(p, fault)},
+      {kLightCyan, p.AddText + " "},
+      {kLightGreen, p.ModeWord},
+  };
+  const LongText number_part = NumberPart(p, fault);
+  if (!number_part.empty()) {
+    const bool number_at_fault = fault == FaultyField::kNumber;
+    parts.push_back({number_at_fault ? Blinking(kLightMagenta) : kLightRed, number_part});
+  }
+  return parts;
+}
+
 }  // namespace
 
 void ShowOptionsAndExit(Program& p, FaultyField fault, int options_row, int banner_row,
                         bool extra_gap, ExitCode code) {
-  const LongText number_part = NumberPart(p, fault);
-  const Text<30> mask_field = MaskField(p, fault);
-  const bool mask_at_fault = fault == FaultyField::kPath || fault == FaultyField::kMaskNotFound ||
-                             fault == FaultyField::kTooManyNames;
-  const std::size_t length = p.FileMask.empty() ? 18
-                                                : 23 + mask_field.length() + p.AddText.length() +
-                                                      p.ModeWord.length() + number_part.length();
-
+  const std::vector<SummaryPart> parts = SummaryLine(p, fault);
+  std::size_t length = 0;
+  for (const SummaryPart& part : parts) length += part.text.length();
   p.console.GoTo(CentringColumn(length), options_row);
-  WriteColour(p, kWhite, "Options used: ");
-  if (p.FileMask.empty()) {
-    WriteColour(p, kLightRed, "None");
-  } else {
-    WriteColour(p, kYellow, "Tarvine ");
-    WriteColour(p, mask_at_fault ? Blinking(kLightMagenta) : kLightMagenta, mask_field);
-    WriteColour(p, kLightCyan, p.AddText + " ");
-    WriteColour(p, kLightGreen, p.ModeWord);
-    if (!number_part.empty()) {
-      const bool number_at_fault = fault == FaultyField::kNumber;
-      WriteColour(p, number_at_fault ? Blinking(kLightMagenta) : kLightRed, number_part);
-    }
-  }
+  for (const SummaryPart& part : parts) WriteColour(p, part.colour, part.text);
 
   if (p.RenameMode == Mode::kNone || p.command_tail.ParamCount() < kModeWord) {
     // The row stays, so that the screen --help shows is the one a run
