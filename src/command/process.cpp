@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -34,19 +33,46 @@ constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }
 // signal that interrupted it, or with `exit_code` as the output leaves it.
 RunResult AfterOutput(int exit_code, const Written& written, const char* what) {
   if (written.signal != 0) return {0, written.signal};
-  return {ExitCodeAfterOutput(exit_code, written.error, what)};
+  return EndAfterOutput(exit_code, written.error, what);
 }
 
-void ReportReadError(const LinuxPlatform& platform, int exit_code) {
-  if (exit_code == ToInt(ExitCode::kDirectoryUnreadable)) {
-    std::fprintf(stderr, "tarvine: cannot read the current directory: %s; nothing was renamed\n",
-                 std::strerror(platform.directory().read_error()));
+// The same once lines went to standard error, where a failed write has no
+// one left to tell.
+RunResult AfterLines(int exit_code, const Written& told) {
+  if (told.signal != 0) return {0, told.signal};
+  return {exit_code};
+}
+
+// Writes the record again with what became of each entry; the line that
+// says a record was not kept, or not finished, or nothing.
+std::string FinishUndoRecord(UndoRecordKeeper& undo_record,
+                             const std::optional<std::string>& record_not_kept,
+                             const std::vector<RenameRecord>& renames) {
+  if (record_not_kept) return "tarvine: no undo record kept: " + *record_not_kept + "\n";
+  if (const std::optional<std::string> failure = undo_record.Finish(renames)) {
+    return "tarvine: the undo record does not say what became of each entry: " + *failure + "\n";
   }
+  return "";
 }
 
-// Each refusal made, however the run ended.
-void ReportRefusals(const LinuxPlatform& platform) {
-  std::fputs(RefusalLines(platform.directory().renames(), DirectoryWideErrors()).c_str(), stderr);
+// The lines for standard error after the screen, which would have cleared
+// them away: how an option given in look-alikes was read, why the run ended
+// (unless the lines would scroll the screen away), why the directory could
+// not be read, each refusal made however the run ended, then
+// `record_lines`.
+std::string LinesAfterTheScreen(const Options& options, const LinuxPlatform& platform,
+                                const RunResult& result, const std::string& end_reason,
+                                const std::string& record_lines) {
+  std::string lines = options.read_as;
+  if (!ErrorsLandOnTheScreen(platform.output_status(), end_reason)) lines += end_reason;
+  if (result.exit_code == ToInt(ExitCode::kDirectoryUnreadable)) {
+    lines += std::string("tarvine: cannot read the current directory: ") +
+             std::strerror(platform.directory().read_error()) + "; nothing was renamed\n";
+  }
+  if (!options.dry_run) {
+    lines += RefusalLines(platform.directory().renames(), DirectoryWideErrors());
+  }
+  return lines + record_lines;
 }
 
 // The list after the screen: for --help the usage, for a dry run what would
@@ -134,20 +160,16 @@ RunResult RunRenames(const Options& options) {
     end_reason = EndReason(p, end, here);
   };
   const RunResult result = RunProgram(options.arguments, platform, inspect, options.help);
-  // After the screen, which would have cleared it away.
-  std::fputs(options.read_as.c_str(), stderr);
-  if (!ErrorsLandOnTheScreen(platform.output_status(), end_reason)) {
-    std::fputs(end_reason.c_str(), stderr);
-  }
-  ReportReadError(platform, result.exit_code);
-  if (!options.dry_run) ReportRefusals(platform);
-  if (record_not_kept) {
-    std::fprintf(stderr, "tarvine: no undo record kept: %s\n", record_not_kept->c_str());
-  } else if (const std::optional<std::string> failure =
-                 undo_record.Finish(platform.directory().renames())) {
-    std::fprintf(stderr, "tarvine: the undo record does not say what became of each entry: %s\n",
-                 failure->c_str());
-  }
+  // Finished before any line is written: a reader that keeps a line
+  // waiting, and a SIGKILL that follows a signal, must not leave a record
+  // that cannot tie the files to the run.
+  const std::string record_lines =
+      FinishUndoRecord(undo_record, record_not_kept, platform.directory().renames());
+  const Written told =
+      WriteErr(LinesAfterTheScreen(options, platform, result, end_reason, record_lines));
+  // The signal that cut the lines short is spent: nothing would end a wait
+  // of the list for its reader.
+  if (told.cut) return {0, told.signal};
   const Written list = WriteOut(ListAfterTheScreen(options, platform, plan, result));
   if (result.signal != 0) return {0, result.signal};
   // A signal that cut the last screen short ends the process as it would
@@ -157,7 +179,7 @@ RunResult RunRenames(const Options& options) {
   // The help screen that --help asks for is no fault.
   const int exit_code = options.help ? ToInt(ExitCode::kAllRenamed) : result.exit_code;
   if (output.error != 0 && list.signal == 0) {
-    return {ExitCodeAfterOutput(exit_code, output.error, "the screen")};
+    return EndAfterOutput(exit_code, output.error, "the screen");
   }
   return AfterOutput(exit_code, list, options.help ? "the usage" : "the list");
 }
@@ -165,10 +187,15 @@ RunResult RunRenames(const Options& options) {
 RunResult RunUndo(bool dry_run) {
   const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
   const UndoResult result = TakeBackLatestRun(*renames, dry_run);
-  std::fputs(result.notice.c_str(), stderr);
+  // Once a signal has cut one text short, none that follows could end a
+  // wait for its reader.
+  const Written noticed = WriteErr(result.notice);
+  if (noticed.cut) return {0, noticed.signal};
   const Written list = WriteOut(result.out);
-  std::fputs(result.err.c_str(), stderr);
+  if (list.cut) return {0, list.signal};
+  const Written told = WriteErr(result.err);
   if (result.signal != 0) return {0, result.signal};
+  if (told.signal != 0) return {0, told.signal};
   return AfterOutput(result.exit_code, list, "the list");
 }
 
@@ -183,22 +210,21 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
     help.read_as = std::move(options.read_as);
     options = std::move(help);
   } else if (!options.unknown_option.empty()) {
-    std::fprintf(stderr, "tarvine: unknown option: %s\n", AsTyped(options.unknown_option).c_str());
-    return {ToInt(ExitCode::kBadCommandLine)};
+    return AfterLines(
+        ToInt(ExitCode::kBadCommandLine),
+        WriteErr("tarvine: unknown option: " + AsTyped(options.unknown_option) + "\n"));
   } else if (options.version) {
-    std::fputs(options.read_as.c_str(), stderr);
+    if (const Written told = WriteErr(options.read_as); told.cut) return {0, told.signal};
     return AfterOutput(ToInt(ExitCode::kAllRenamed), WriteOut("tarvine " TARVINE_VERSION "\n"),
                        "the version");
   } else if (options.undo) {
     // Words would suggest an undo of only some entries, which it is not.
     if (!options.arguments.empty()) {
-      std::fputs(
-          "tarvine: --undo takes back the whole of the last run here; it takes no mask, "
-          "text or mode\n",
-          stderr);
-      return {ToInt(ExitCode::kBadCommandLine)};
+      return AfterLines(ToInt(ExitCode::kBadCommandLine),
+                        WriteErr("tarvine: --undo takes back the whole of the last run here; it "
+                                 "takes no mask, text or mode\n"));
     }
-    std::fputs(options.read_as.c_str(), stderr);
+    if (const Written told = WriteErr(options.read_as); told.cut) return {0, told.signal};
     return RunUndo(options.dry_run);
   }
   return RunRenames(options);
