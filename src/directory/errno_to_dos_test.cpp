@@ -10,7 +10,7 @@ namespace {
 
 TEST(ErrnoToDosTest, MapsEachFailureToItsDosCode) {
   for (const testing::ErrnoCase& c : testing::kRenameErrnos) {
-    EXPECT_EQ(c.code, DosErrorFromErrno(c.error)) << "case errno " << c.error;
+    EXPECT_EQ(c.dos_code, static_cast<int>(DosErrorFromErrno(c.error))) << "case errno " << c.error;
   }
 }
 

@@ -69,7 +69,9 @@ TEST_F(FileFaultsTest, EachErrnoGivesItsCodeAndTheRunGoesOn) {
   for (const testing::ErrnoCase& c : testing::kRenameErrnos) {
     const std::string what = "errno " + std::to_string(c.error);
     fault = [&](const char*, const char*) { return Fail(c.error); };
-    EXPECT_EQ(c.code, LinuxDirectory(FaultyRenames()).Rename("B.TXT", "XB.TXT")) << what;
+    EXPECT_EQ(c.dos_code,
+              static_cast<int>(LinuxDirectory(FaultyRenames()).Rename("B.TXT", "XB.TXT")))
+        << what;
 
     ExpectTheRunGoesOnPastB(what);
     EXPECT_EQ((std::set<std::string>{"XA.TXT", "B.TXT", "XC.TXT"}), Listing()) << what;

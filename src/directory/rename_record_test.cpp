@@ -24,7 +24,7 @@ TEST(RenameRecordTest, ASystemRefusalGivesTheDosCodeAndAReasonInPlainWords) {
     record.refusal = Refusal::kSystem;
     record.error = c.error;
     const auto words = plain_words.find(c.error);
-    EXPECT_EQ(c.code, record.code()) << "case errno " << c.error;
+    EXPECT_EQ(c.dos_code, static_cast<int>(record.code())) << "case errno " << c.error;
     EXPECT_EQ(words != plain_words.end() ? words->second : std::strerror(c.error),
               RefusalReason(record))
         << "case errno " << c.error;
