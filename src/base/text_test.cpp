@@ -85,8 +85,8 @@ TEST(TextTest, OrderingComparesUnsignedBytesAndShorterFirst) {
     std::string_view less;
     std::string_view greater;
   };
-  // Short texts compare a word at a time, so the cases cross the words'
-  // bounds, and a character 0 must not pass for the end of a text.
+  // Byte by byte as unsigned, at every capacity: a character 0 must not
+  // pass for the end of a text, nor a byte above 127 for a negative one.
   for (const Case& c :
        {Case{"A.TXT", "A1.TXT"}, Case{"AB", "ABC"}, Case{"Z", "a"}, Case{"z", "\x82"},
         Case{"", "A"}, Case{"ABCDEFG", "ABCDEFGH"}, Case{"ABCDEFGH", "ABCDEFGH.T"},
@@ -103,8 +103,7 @@ TEST(TextTest, EqualityIsExact) {
   EXPECT_EQ(Text<8>(std::string_view("FRONT")), LongText(std::string_view("FRONT")));
   EXPECT_FALSE(Text<8>(std::string_view("front")) == "FRONT");
   EXPECT_FALSE(Text<8>(std::string_view("FRONTS")) == "FRONT");
-  // Short texts of one capacity compare whole, the zeros past their ends
-  // included.
+  // Equal only with the same length: a character 0 is no end of a text.
   using Name = Text<12>;
   EXPECT_EQ(Name("ABCDEFGH.TXT"), Name(std::string_view("ABCDEFGH.TXT")));
   EXPECT_FALSE(Name("ABCDEFGH.TXT") == Name("ABCDEFGH.TXt"));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The glyphs of code page 437 as the IBM PC screen shows them, so that
 // control codes in cells (such as the heart of code 3) still draw a glyph.
-#ifndef TARVINE_PLATFORM_CP437_H_
-#define TARVINE_PLATFORM_CP437_H_
+#ifndef TARVINE_TERMINAL_CP437_H_
+#define TARVINE_TERMINAL_CP437_H_
 
 #include <cstdint>
 #include <string>
@@ -17,4 +17,4 @@ void AppendGlyphUtf8(std::uint8_t code, std::string& out);
 
 }  // namespace tarvine
 
-#endif  // TARVINE_PLATFORM_CP437_H_
+#endif  // TARVINE_TERMINAL_CP437_H_
