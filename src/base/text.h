@@ -109,6 +109,12 @@ constexpr char UpperChar(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// `text`, cut to 255 characters, with each character upper-cased as above.
+LongText UpperCased(std::string_view text);
+
+// Whether `a` and `b` differ in nothing but the case of a-z.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 // The `count` characters of `text` from position `index`, or fewer where the
 // text ends first. An index below 1 counts as 1, one past the end gives the
 // empty text, and a negative count counts as 0.

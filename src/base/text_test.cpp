@@ -118,6 +118,11 @@ TEST(TextTest, UpperCharChangesOnlyAsciiLetters) {
   EXPECT_EQ('@', UpperChar('@'));
   EXPECT_EQ('{', UpperChar('{'));        // just past z
   EXPECT_EQ('\x82', UpperChar('\x82'));  // é stays
+  EXPECT_EQ("ABC-{\x82", UpperCased("aBc-{\x82").view());
+  EXPECT_TRUE(EqualIgnoringCase("xa.txt", "XA.TXT"));
+  EXPECT_FALSE(EqualIgnoringCase("XA.TXT", "XA.TX"));
+  EXPECT_FALSE(EqualIgnoringCase("\x82", "\x90"));  // é and É are other names
+  EXPECT_FALSE(EqualIgnoringCase("[", "{"));        // 32 apart, but no letters
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "command/options.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -18,12 +17,7 @@ namespace {
 
 // The mode `word` names, read as the program reads it: upper-cased and cut
 // to 8 characters.
-Mode ModeNamedBy(const LongText& word) {
-  std::array<char, 8> upper;
-  const std::size_t length = std::min(word.length(), upper.size());
-  for (std::size_t i = 0; i < length; ++i) upper[i] = UpperChar(word.at(i + 1));
-  return ModeOf(std::string_view(upper.data(), length));
-}
+Mode ModeNamedBy(const LongText& word) { return ModeOf(UpperCased(word)); }
 
 // Whether word `n` of `tail` is meant as an option where the program would
 // read it as something else: a word whose dash look-alikes hide or enclose,

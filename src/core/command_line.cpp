@@ -13,12 +13,6 @@ namespace {
 constexpr int kFirstInsertPos = 1;
 constexpr int kLastInsertPos = 8;
 
-// Only the letters a to z change.
-LongText UpperCased(LongText text) {
-  for (std::size_t i = 1; i <= text.length(); ++i) text.set(i, UpperChar(text.at(i)));
-  return text;
-}
-
 void ReadInsertPos(Program& p) {
   const LongText param = p.command_tail.ParamStr(kNumberWord);
   if (param.empty()) ShowHelp(p, FaultyField::kNumber);

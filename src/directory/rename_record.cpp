@@ -1,25 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "directory/rename_record.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "base/as_typed.h"
+#include "base/text.h"
 #include "directory/errno_to_dos.h"
 
 namespace tarvine {
-namespace {
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return upper(x) == upper(y);
-         });
-}
-
-}  // namespace
 
 std::string SystemReason(int error) {
   switch (error) {
