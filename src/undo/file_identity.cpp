@@ -23,17 +23,22 @@ std::uint64_t Nanoseconds(const struct statx_timestamp& time) {
 
 }  // namespace
 
-IdentityRule IdentityRuleHere() {
+FileSystemFacts FileSystemHere() {
   struct statfs file_system {};
-  if (statfs(".", &file_system) != 0) return IdentityRule::kKeptFacts;
+  if (statfs(".", &file_system) != 0) return {};
   switch (file_system.f_type) {
     case MSDOS_SUPER_MAGIC:
     case kExfatMagic:
     case FUSE_SUPER_MAGIC:
-      return IdentityRule::kKeptFacts;
+      return {};
     default:
-      return IdentityRule::kInode;
+      break;
   }
+  // As glibc's statvfs(3) folds it, so that a test's os.statvfs gives it.
+  const std::uint64_t identity =
+      static_cast<std::uint32_t>(file_system.f_fsid.__val[0]) |
+      std::uint64_t{static_cast<std::uint32_t>(file_system.f_fsid.__val[1])} << 32;
+  return {IdentityRule::kInode, file_system.f_type != OVERLAYFS_SUPER_MAGIC, identity};
 }
 
 bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
@@ -41,10 +46,21 @@ bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule 
   if (rule == IdentityRule::kKeptFacts) {
     return now.size == then.size && now.modified == then.modified && now.born == then.born;
   }
-  // A file system's clock and the record's agree only on the inode's own:
-  // a camera's clock ahead of it stamps what is kept of a picture.
-  if (now.born != 0 && written != 0 && now.born > written) return false;
+  if (now.born != 0) {
+    // Only a record of an older version holds no birth, and only there does
+    // the record's clock tell: a file system's clock and the record's agree
+    // only on the inode's own, where a camera's clock ahead of it stamps
+    // what is kept of a picture.
+    const bool another = then.born != 0 ? now.born != then.born
+                                        : written != 0 && now.born > written;
+    if (another) return false;
+  }
   return now.device == then.device && now.inode == then.inode;
+}
+
+bool IsSameDirectory(const FileIdentity& now, const FileIdentity& then, IdentityRule rule) {
+  if (then.file_system != 0 && now.file_system != then.file_system) return false;
+  return rule == IdentityRule::kKeptFacts || IsSameFile(now, then, rule, 0);
 }
 
 bool StillTheFileRenamed(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
@@ -72,10 +88,18 @@ Lookup LookUp(std::string_view path) {
   return {file, 0, mount_point};
 }
 
-Lookup CurrentDirectory() {
-  struct stat status {};
-  if (stat(".", &status) != 0) return {std::nullopt, errno};
-  return {FileIdentity{.device = status.st_dev, .inode = status.st_ino}, 0};
+Lookup CurrentDirectory(const FileSystemFacts& file_system) {
+  struct statx status {};
+  if (statx(AT_FDCWD, ".", 0, STATX_INO | STATX_BTIME, &status) != 0) return {std::nullopt, errno};
+  FileIdentity directory{.device = makedev(status.stx_dev_major, status.stx_dev_minor),
+                         .inode = status.stx_ino,
+                         .file_system = file_system.identity};
+  if (file_system.births_kept && (status.stx_mask & STATX_BTIME) != 0) {
+    directory.born = Nanoseconds(status.stx_btime);
+  }
+  return {directory, 0};
 }
+
+Lookup CurrentDirectory() { return CurrentDirectory(FileSystemHere()); }
 
 }  // namespace tarvine

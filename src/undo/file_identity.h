@@ -3,8 +3,11 @@
 // mount to the next: on most file systems its device and inode (a link is
 // itself, and a file edited in place stays the same file); on those that
 // make inode numbers up at each mount, what they keep of the file itself.
-// Where the file system reports birth times, a file born after a run's
-// record was written is never that run's.
+// Where the file system reports birth times, a file is a run's only with
+// the birth the record holds for it. A directory is told by the same rules,
+// and by its file system's own identity too: device and inode numbers repeat
+// from one file system to the next (two disk images, one after the other on
+// the same loop device), and every file a record names is in its directory.
 #ifndef TARVINE_UNDO_FILE_IDENTITY_H_
 #define TARVINE_UNDO_FILE_IDENTITY_H_
 
@@ -21,14 +24,19 @@ struct FileIdentity {
   std::uint64_t size = 0;
   std::uint64_t modified = 0;  // nanoseconds since 1970; 0 for earlier
   std::uint64_t born = 0;      // likewise; 0 where the file system does not say
+  // The file system's own identity (statfs's f_fsid, which ext4, xfs and
+  // btrfs derive from their UUID), for a directory; 0 where it has none
+  // that lasts, and for the files, which are on their directory's.
+  std::uint64_t file_system = 0;
 
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 // How the files of a directory are told apart.
 enum class IdentityRule : std::uint8_t {
-  // Device and inode: ext4, xfs, btrfs, tmpfs and the other file systems
-  // that keep their inode numbers.
+  // Device and inode, and the file system's identity where it has one:
+  // ext4, xfs, btrfs, tmpfs and the other file systems that keep their
+  // inode numbers.
   kInode,
   // Size and times, and the directory by its path: FAT and exFAT, whose
   // inode numbers and device are made up at each mount, and every FUSE file
@@ -36,15 +44,39 @@ enum class IdentityRule : std::uint8_t {
   kKeptFacts,
 };
 
-// The rule the current directory's file system calls for.
-IdentityRule IdentityRuleHere();
+// What the current directory's file system lets its files be told by.
+struct FileSystemFacts {
+  IdentityRule rule = IdentityRule::kKeptFacts;
+  // Whether a file keeps its birth time: an overlay gives a file of its
+  // lower layer a new one when a rename copies it up.
+  bool births_kept = true;
+  // Its f_fsid; 0 where it reports none, and under kKeptFacts: FUSE
+  // reports none, and the kernel's FAT and exFAT make theirs of the device
+  // number. (A tmpfs makes a new one at each mount, but keeps no file from
+  // the mount before.)
+  std::uint64_t identity = 0;
+};
+
+// The facts of the current directory's file system, from one statfs(2);
+// told by what is kept where even that cannot be asked.
+FileSystemFacts FileSystemHere();
 
 // Whether `now`, what a name holds now, is the file recorded as `then` by a
 // run whose record was written at `written` (nanoseconds since 1970; 0 where
-// births tell nothing of the run). Only under kInode does a birth after the
-// record count: what is kept of a file comes from the clock that made it.
+// births tell nothing of the run). Under kInode a birth the record holds
+// must be the file's, where one is reported now; only an entry of a record
+// of an older version, which holds none, is told by the clock: a file born
+// after the record is not the run's. What is kept of a file comes from the
+// clock that made it.
 bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
                 std::uint64_t written);
+
+// Whether the current directory, `now`, is the one recorded as `then`, its
+// files told by `rule`: on the file system the record names, where it names
+// one, and under kInode the same inode with the birth the record holds. A
+// directory told by what is kept is told by its path as well, which is the
+// caller's to compare.
+bool IsSameDirectory(const FileIdentity& now, const FileIdentity& then, IdentityRule rule);
 
 // The same, for the file a rename has just moved: some file systems stamp
 // a file with the time as they rename it (fusefat), so under kKeptFacts its
@@ -66,7 +98,12 @@ struct Lookup {
 // link, as the file system has it now.
 Lookup LookUp(std::string_view path);
 
-// The current directory's device and inode, or the errno of stat(2).
+// The current directory as `file_system` lets it be told: its device and
+// inode, its birth where births are kept, and the file system's identity;
+// or the errno of statx(2).
+Lookup CurrentDirectory(const FileSystemFacts& file_system);
+
+// The same, asking the facts of the file system first.
 Lookup CurrentDirectory();
 
 // The file a name of the current directory holds, or nothing when no entry

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "undo/keep_undo_record.h"
 
-#include <linux/magic.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,23 +16,21 @@
 namespace tarvine {
 namespace {
 
-// An overlay gives a file of its lower layer a new birth when a rename
-// copies it up: there a birth after the record says nothing of the file.
-bool BirthsTellOfTheRun() {
-  struct statfs file_system {};
-  return statfs(".", &file_system) != 0 || file_system.f_type != OVERLAYFS_SUPER_MAGIC;
-}
-
-// The device and inode a name of the current directory, whose device is
-// `device`, held when `directory` last read it to its end; the whole lookup
+// The device and inode alone, for a file system whose births tell nothing
+// of a file: those a name of the current directory, whose device is
+// `device`, held when `directory` last read it to its end, or a lookup's
 // where the search took no inodes with its matches (the file system does
 // not keep them in its entries, or no search has been read to its end).
-IdentityFn IdentityAsRead(const LinuxDirectory& directory, std::uint64_t device) {
+IdentityFn InodeAsRead(const LinuxDirectory& directory, std::uint64_t device) {
   return [&directory, device](std::string_view name) -> std::optional<FileIdentity> {
-    if (!directory.knows_match_inodes()) return LookUp(name).file;
-    const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
-    if (!inode) return std::nullopt;
-    return FileIdentity{.device = device, .inode = *inode};
+    if (directory.knows_match_inodes()) {
+      const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
+      if (!inode) return std::nullopt;
+      return FileIdentity{.device = device, .inode = *inode};
+    }
+    const std::optional<FileIdentity> file = LookUp(name).file;
+    if (!file) return std::nullopt;
+    return FileIdentity{.device = file->device, .inode = file->inode};
   };
 }
 
@@ -45,7 +41,10 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
                                IdentityRule rule, std::uint64_t written,
                                const IdentityFn& identity) {
   UndoRecord record;
-  record.directory = {.device = directory.device, .inode = directory.inode};
+  record.directory = {.device = directory.device,
+                      .inode = directory.inode,
+                      .born = directory.born,
+                      .file_system = directory.file_system};
   record.directory_path = std::move(path);
   record.rule = rule;
   record.written = written;
@@ -65,21 +64,23 @@ std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRena
                                                   const LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) return "no folder for it (HOME is not set)";
-  const Lookup here = CurrentDirectory();
+  const FileSystemFacts file_system = FileSystemHere();
+  const Lookup here = CurrentDirectory(file_system);
   const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
   if (!here.file || !path) {
     return std::string("cannot name the current directory: ") +
            std::strerror(here.file ? errno : here.error);
   }
-  const IdentityRule rule = IdentityRuleHere();
   // Where inode numbers are made up at each mount, only a lookup of each
-  // name tells what the file system keeps of it.
-  const IdentityFn identity = rule == IdentityRule::kInode
-                                  ? IdentityAsRead(directory, here.file->device)
-                                  : [](std::string_view name) { return LookUp(name).file; };
+  // name tells what the file system keeps of it, and only a lookup tells a
+  // file's birth; where births tell nothing, the search's inodes serve.
+  const IdentityFn identity = file_system.births_kept
+                                  ? [](std::string_view name) { return LookUp(name).file; }
+                                  : InodeAsRead(directory, here.file->device);
   UndoStore store(*folder);
-  UndoRecord record = UndoRecordOfRenames(renames, *here.file, path.get(), rule,
-                                          BirthsTellOfTheRun() ? RecordTimeNow() : 0, identity);
+  UndoRecord record =
+      UndoRecordOfRenames(renames, *here.file, path.get(), file_system.rule,
+                          file_system.births_kept ? RecordTimeNow() : 0, identity);
   if (std::optional<std::string> failure = store.Keep(record, name_)) return failure;
   store_ = std::move(store);
   record_ = std::move(record);

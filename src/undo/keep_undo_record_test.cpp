@@ -31,9 +31,9 @@ TEST(UndoRecordOfRenamesTest, RecordsOnlyTheRenamesThatCanHappen) {
     if (name == "GONE.TXT") return std::nullopt;
     return FileIdentity{7, name.size()};
   };
-  const UndoRecord record = UndoRecordOfRenames(renames, {7, 1, 4096, 9, 9}, "/d",
+  const UndoRecord record = UndoRecordOfRenames(renames, {7, 1, 4096, 9, 8, 3}, "/d",
                                                 IdentityRule::kInode, 42, identity);
-  EXPECT_EQ(testing::MakeUndoRecord({7, 1}, "/d",
+  EXPECT_EQ(testing::MakeUndoRecord({7, 1, 0, 0, 8, 3}, "/d",
                                     {testing::MakeUndoEntry("A.TXT", "XA.TXT", {7, 5}),
                                      testing::MakeUndoEntry("B", "BX", {7, 1})},
                                     IdentityRule::kInode, 42),
@@ -99,16 +99,18 @@ TEST_F(KeepUndoRecordTest, TheRecordHoldsTheFilesTheNamesHeldAndThenWhatBecameOf
   UndoRecordKeeper keeper;
   ASSERT_EQ(std::nullopt, keeper.Keep(renames, directory));
 
-  const FileIdentity here = *LookUp(".").file;
+  const FileSystemFacts file_system = FileSystemHere();
+  const FileIdentity here = *CurrentDirectory(file_system).file;
   const UndoStore store(state_ + "/tarvine");
-  const FoundRecord kept = store.FindLatestNotUndone(here, fs::current_path().string());
+  const FoundRecord kept =
+      store.FindLatestNotUndone(file_system.rule, here, fs::current_path().string());
   ASSERT_EQ(FoundRecord::Outcome::kFound, kept.outcome);
+  EXPECT_EQ(here, kept.record.directory);
   ASSERT_EQ(4u, kept.record.entries.size());
   EXPECT_LE(before, kept.record.written);
   for (const UndoEntry& entry : kept.record.entries) {
-    const FileIdentity file = *LookUp(entry.old_name.view()).file;
-    EXPECT_EQ(file.device, entry.file.device) << entry.old_name.view();
-    EXPECT_EQ(file.inode, entry.file.inode) << entry.old_name.view();
+    // Its birth too, where the file system keeps one.
+    EXPECT_EQ(*LookUp(entry.old_name.view()).file, entry.file) << entry.old_name.view();
     EXPECT_EQ(Outcome::kPlanned, entry.outcome);
   }
 
@@ -119,7 +121,8 @@ TEST_F(KeepUndoRecordTest, TheRecordHoldsTheFilesTheNamesHeldAndThenWhatBecameOf
   std::vector<RenameRecord> made = directory.renames();
   made.erase(made.begin() + 1);  // B.TXT asked for once, and refused
   ASSERT_EQ(std::nullopt, keeper.Finish(made));
-  const FoundRecord finished = store.FindLatestNotUndone(here, fs::current_path().string());
+  const FoundRecord finished =
+      store.FindLatestNotUndone(file_system.rule, here, fs::current_path().string());
   ASSERT_EQ(FoundRecord::Outcome::kFound, finished.outcome);
   const std::vector<Outcome> outcomes = {Outcome::kRenamed, Outcome::kRefused, Outcome::kRenamed,
                                          Outcome::kRenamed};

@@ -42,4 +42,12 @@ std::uint64_t MurmurHash64A(std::string_view bytes) {
   return hash;
 }
 
+std::string HashDigits(std::string_view bytes) {
+  constexpr std::string_view kHexDigits = "0123456789abcdef";
+  std::string digits(kHashDigits, '0');
+  std::uint64_t value = MurmurHash64A(bytes);
+  for (std::size_t i = kHashDigits; i-- > 0; value >>= 4) digits[i] = kHexDigits[value & 15];
+  return digits;
+}
+
 }  // namespace tarvine

@@ -26,6 +26,7 @@ enum class Taken {
   kPassedOver,  // never renamed, or back already: nothing to say
   kLeft,        // for a reason that may pass: the next undo tries again
   kDropped,     // its file is gone or no longer the run's: never tried again
+  kNotHere,     // the same, its file under neither of its names
 };
 
 struct EntryResult {
@@ -94,7 +95,7 @@ class TakeBack {
     if (!IsRunsFile(now, entry)) {
       if (old_name_holds_it()) return {};
       if (now.error != 0 && now.error != ENOENT) return {Taken::kLeft, SystemReason(now.error)};
-      return {Taken::kDropped, NoLongerTheFile(entry, record_.rule)};
+      return {Taken::kNotHere, NoLongerTheFile(entry, record_.rule)};
     }
     if (dry_run_) return DryRenameBack(entry);
     const RenameRecord rename = Rename(entry.new_name.view(), entry.old_name.view());
@@ -137,6 +138,7 @@ class TakeBack {
     result.left.entries.clear();
     std::size_t back = 0;
     std::size_t not_back = 0;
+    bool any_here = false;
     for (auto entry = record_.entries.rbegin(); entry != record_.entries.rend(); ++entry) {
       if (entry->outcome == Outcome::kRefused) continue;
       if (const int signal = services_.pending_stop_signal(); signal != 0) {
@@ -144,6 +146,7 @@ class TakeBack {
         return result;
       }
       const EntryResult taken = Entry(*entry);
+      any_here = any_here || taken.taken != Taken::kNotHere;
       const std::string arrow = RenameArrow(entry->new_name, entry->old_name);
       switch (taken.taken) {
         case Taken::kPassedOver:
@@ -157,6 +160,7 @@ class TakeBack {
           result.left.entries.back().outcome = Outcome::kLeft;
           break;
         case Taken::kDropped:
+        case Taken::kNotHere:
           break;
       }
       ++not_back;
@@ -169,6 +173,9 @@ class TakeBack {
     // Kept in table order, as the run made them.
     std::reverse(result.left.entries.begin(), result.left.entries.end());
     result.took_any = back + not_back > 0;
+    // A directory told by its path may be another card's, mounted where this
+    // one is: a run none of whose files is here is not this card's.
+    result.none_here = record_.rule == IdentityRule::kKeptFacts && not_back > 0 && !any_here;
     result.left.state =
         result.left.entries.empty() ? RecordState::kUndone : RecordState::kPartlyUndone;
     result.out += Counted(back, back + not_back) +
@@ -233,11 +240,11 @@ UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, b
   return TakeBack(record, services, dry_run).Run();
 }
 
-UndoResult TakeBackLatestRun(const UndoStore& store, const FileIdentity& directory,
-                             const std::string& path, const UndoServices& services,
-                             bool dry_run) {
+UndoResult TakeBackLatestRun(const UndoStore& store, IdentityRule rule,
+                             const FileIdentity& directory, const std::string& path,
+                             const UndoServices& services, bool dry_run) {
   for (std::string older_than;;) {
-    const FoundRecord found = store.FindLatestNotUndone(directory, path, older_than);
+    const FoundRecord found = store.FindLatestNotUndone(rule, directory, path, older_than);
     switch (found.outcome) {
       case FoundRecord::Outcome::kNone:
         return Failed(UndoExit::kNothingToUndo, "tarvine: nothing to undo here");
@@ -251,6 +258,11 @@ UndoResult TakeBackLatestRun(const UndoStore& store, const FileIdentity& directo
     }
     UndoResult result = TakeBackRun(found.record, services, dry_run);
     if (result.signal != 0) return result;
+    if (result.none_here) {
+      // Left whole, for when its card is here again.
+      older_than = found.name;
+      continue;
+    }
     if (!result.took_any) {
       // Passed over the next time all the same, if it cannot be marked.
       if (!dry_run) (void)store.Rewrite(found.name, result.left);
@@ -277,14 +289,15 @@ UndoResult TakeBackLatestRun(RenameMaker& renames, bool dry_run) {
                   "tarvine: cannot undo: no folder for the undo records (HOME is not set); "
                   "nothing was renamed back");
   }
-  const Lookup here = CurrentDirectory();
+  const FileSystemFacts file_system = FileSystemHere();
+  const Lookup here = CurrentDirectory(file_system);
   const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
   if (!here.file || !path) {
     return Failed(UndoExit::kRecordUnreadable,
                   std::string("tarvine: cannot undo: cannot read the current directory: ") +
                       std::strerror(here.file ? errno : here.error));
   }
-  return TakeBackLatestRun(UndoStore(*folder), *here.file, path.get(),
+  return TakeBackLatestRun(UndoStore(*folder), file_system.rule, *here.file, path.get(),
                            LinuxUndoServices(renames), dry_run);
 }
 

@@ -57,6 +57,9 @@ struct UndoResult {
   // Whether any entry was back, left or dropped: a run all of whose
   // renames were refused or are back already has nothing to take back.
   bool took_any = false;
+  // Whether the run is another directory's: told by what is kept, not one
+  // of the files it renamed is under its new name or its old.
+  bool none_here = false;
 };
 
 // Takes back `record`'s renames in the current directory, latest first: on
@@ -70,19 +73,22 @@ struct UndoResult {
 UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, bool dry_run);
 
 // Takes back the newest run of the current directory, `directory` named
-// `path`, in `store` that is not undone, and writes its record again as the
-// undo leaves it (not after a dry run, nor one a signal stopped: the next
-// call goes on where it ended). A run an earlier undo left unfinished is
-// announced as taken up; a run left with entries to take back gets
-// "tarvine: N renames of the run of DATE TIME are still to undo" at the
-// end. A run with nothing to take back is marked undone and the one before
-// it taken. "tarvine: nothing to undo here" when
-// no run is left, kNothingToUndo. A record that cannot be read or is
-// refused gets its line on standard error and kRecordUnreadable, and
-// nothing is renamed: an older run is never taken back before a newer one.
-UndoResult TakeBackLatestRun(const UndoStore& store, const FileIdentity& directory,
-                             const std::string& path, const UndoServices& services,
-                             bool dry_run);
+// `path`, whose files are told by `rule`, in `store` that is not undone, and
+// writes its record again as the undo leaves it (not after a dry run, nor
+// one a signal stopped: the next call goes on where it ended). A run an
+// earlier undo left unfinished is announced as taken up; a run left with
+// entries to take back gets "tarvine: N renames of the run of DATE TIME are
+// still to undo" at the end. A run with nothing to take back is marked
+// undone and the one before it taken. A run none of whose files is here, of
+// a directory told by its path, is another card's that was mounted at the
+// same place: it is left whole, without a word, and the one before it
+// taken. "tarvine: nothing to undo here" when no run is left,
+// kNothingToUndo. A record that cannot be read or is refused gets its line
+// on standard error and kRecordUnreadable, and nothing is renamed: an older
+// run is never taken back before a newer one.
+UndoResult TakeBackLatestRun(const UndoStore& store, IdentityRule rule,
+                             const FileIdentity& directory, const std::string& path,
+                             const UndoServices& services, bool dry_run);
 
 // The same on the current directory through `renames`, with the records in
 // the folder the environment names.

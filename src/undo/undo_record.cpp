@@ -14,13 +14,13 @@ namespace {
 
 constexpr std::string_view kFirstLine = "tarvine undo record ";
 constexpr std::string_view kChecksumLine = "checksum ";
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
-constexpr std::size_t kChecksumDigits = 16;
 
-// Records of the version before still read, so that a run made before an
-// update can still be taken back.
-constexpr std::uint64_t kVersionBefore = 2;
+// Records of the versions before still read, so that a run made before an
+// update can still be taken back: version 2 without the files told by
+// what is kept, version 3 without the directory's file system and birth.
+constexpr std::uint64_t kOldestVersion = 2;
+constexpr std::uint64_t kVersionWithRules = 3;
 
 constexpr std::string_view kRuleWords[] = {"inode", "kept"};
 constexpr std::string_view kStateWords[] = {"pending", "partial", "undone"};
@@ -42,12 +42,6 @@ std::optional<Enum> FromWord(std::string_view word, const std::string_view (&wor
     if (words[i] == word) return static_cast<Enum>(i);
   }
   return std::nullopt;
-}
-
-std::string Hex(std::uint64_t value) {
-  std::string digits(kChecksumDigits, '0');
-  for (std::size_t i = kChecksumDigits; i-- > 0; value >>= 4) digits[i] = kHexDigits[value & 15];
-  return digits;
 }
 
 // Bytes that stand for themselves in a path: printable ASCII without the
@@ -147,12 +141,32 @@ std::optional<FileIdentity> ParseIdentity(std::string_view device, std::string_v
   return FileIdentity{.device = *d, .inode = *i};
 }
 
+// The directory line's fields after the key: FILESYSTEM DEVICE INODE BORN
+// PATH, or before version 4 DEVICE INODE PATH.
+bool ParseDirectory(const Lines::Fields& fields, std::uint64_t version, UndoRecord& record) {
+  const bool whole = version == kUndoRecordVersion;
+  const std::size_t device = whole ? 1 : 0;
+  std::optional<FileIdentity> directory = ParseIdentity(fields[device], fields[device + 1]);
+  std::optional<std::string> path = DecodePath(fields[whole ? 4 : 2]);
+  if (!directory || !path) return false;
+  if (whole) {
+    const std::optional<std::uint64_t> file_system = ParseNumber(fields[0]);
+    const std::optional<std::uint64_t> born = ParseNumber(fields[3]);
+    if (!file_system || !born) return false;
+    directory->file_system = *file_system;
+    directory->born = *born;
+  }
+  record.directory = *directory;
+  record.directory_path = std::move(*path);
+  return true;
+}
+
 // An entry line's fields after the key: OUTCOME DEVICE INODE SIZE MODIFIED
-// BORN OLD NEW, or in the version before DEVICE INODE OLD NEW.
+// BORN OLD NEW, or in version 2 DEVICE INODE OLD NEW.
 std::optional<UndoEntry> ParseEntry(const Lines::Fields& fields, std::uint64_t version) {
   UndoEntry entry;
   std::size_t names = 2;
-  if (version == kVersionBefore) {
+  if (version < kVersionWithRules) {
     const std::optional<FileIdentity> file = ParseIdentity(fields[0], fields[1]);
     if (!file) return std::nullopt;
     entry.file = *file;
@@ -178,18 +192,15 @@ std::optional<UndoEntry> ParseEntry(const Lines::Fields& fields, std::uint64_t v
 
 // The body: every line between the first and the checksum.
 ParsedUndoRecord ParseBody(std::string_view body, std::uint64_t version) {
-  const bool before = version == kVersionBefore;
+  const bool before = version < kVersionWithRules;
   ParsedUndoRecord parsed;
   UndoRecord& record = parsed.record;
   Lines lines(body);
-  const auto directory = lines.Next("directory", 3);
+  const auto directory = lines.Next("directory", version == kUndoRecordVersion ? 5 : 3);
   if (!directory) return Damaged("no directory line where it belongs");
-  const std::optional<FileIdentity> directory_identity =
-      ParseIdentity((*directory)[0], (*directory)[1]);
-  std::optional<std::string> path = DecodePath((*directory)[2]);
-  if (!directory_identity || !path) return Damaged("the directory line is malformed");
-  record.directory = *directory_identity;
-  record.directory_path = std::move(*path);
+  if (!ParseDirectory(*directory, version, record)) {
+    return Damaged("the directory line is malformed");
+  }
 
   if (!before) {
     const auto files = lines.Next("files", 1);
@@ -246,8 +257,10 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
   text.append(kFirstLine);
   number(kUndoRecordVersion, '\n');
   field("directory");
+  number(record.directory.file_system);
   number(record.directory.device);
   number(record.directory.inode);
+  number(record.directory.born);
   field(EncodePath(record.directory_path), '\n');
   field("files");
   field(WordOf(record.rule, kRuleWords), '\n');
@@ -268,7 +281,7 @@ std::string SerializeUndoRecord(const UndoRecord& record) {
     field(entry.old_name.view());
     field(entry.new_name.view(), '\n');
   }
-  const std::string checksum = Hex(MurmurHash64A(text));
+  const std::string checksum = HashDigits(text);
   text.append(kChecksumLine);
   field(checksum, '\n');
   return text;
@@ -283,12 +296,12 @@ ParsedUndoRecord ParseUndoRecord(std::string_view text) {
       text.substr(kFirstLine.size(), first_end - kFirstLine.size());
   const std::optional<std::uint64_t> version = ParseNumber(version_digits);
   if (!version) return Damaged("not an undo record");
-  if (*version != kUndoRecordVersion && *version != kVersionBefore) {
+  if (*version > kUndoRecordVersion || *version < kOldestVersion) {
     return {RecordFault::kOtherVersion, "record version " + std::string(version_digits), {}};
   }
 
   // The checksum first: nothing of a record that fails it is believed.
-  const std::size_t checksum_size = kChecksumLine.size() + kChecksumDigits + 1;
+  const std::size_t checksum_size = kChecksumLine.size() + kHashDigits + 1;
   if (text.size() < first_end + 1 + checksum_size) return Damaged("it is cut short");
   const std::size_t checksum_start = text.size() - checksum_size;
   const std::string_view checksum_line = text.substr(checksum_start);
@@ -296,8 +309,8 @@ ParsedUndoRecord ParseUndoRecord(std::string_view text) {
       checksum_line.back() != '\n' || text[checksum_start - 1] != '\n') {
     return Damaged("it is cut short");
   }
-  const std::string_view written = checksum_line.substr(kChecksumLine.size(), kChecksumDigits);
-  if (written != Hex(MurmurHash64A(text.substr(0, checksum_start)))) {
+  const std::string_view written = checksum_line.substr(kChecksumLine.size(), kHashDigits);
+  if (written != HashDigits(text.substr(0, checksum_start))) {
     return Damaged("its checksum does not match");
   }
   return ParseBody(text.substr(first_end + 1, checksum_start - first_end - 1), *version);

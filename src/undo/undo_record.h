@@ -4,12 +4,12 @@
 // was first written, and its plan in table order, each entry with the file
 // it held and what became of it. A record is read back from disk, so it is
 // untrusted input: Parse accepts exactly what Serialize writes and nothing
-// else, and the form of the version before.
+// else, and the forms of the versions before.
 //
 // The text, one field per line, each line ended by a line feed:
 //
-//   tarvine undo record 3
-//   directory DEVICE INODE PATH
+//   tarvine undo record 4
+//   directory FILESYSTEM DEVICE INODE BORN PATH
 //   files RULE                  ("inode" or "kept")
 //   written NANOSECONDS         (since 1970, before the first rename)
 //   state STATE                 ("pending", "partial" once an undo left some, "undone")
@@ -17,10 +17,11 @@
 //   entry OUTCOME DEVICE INODE SIZE MODIFIED BORN OLD NEW   (COUNT lines, in table order)
 //   checksum HEX
 //
-// OUTCOME is "planned" (the run has not said: it was killed), "renamed",
-// "refused", or "left" (an undo could not take it back yet). Numbers are
-// decimal without leading zeros; MODIFIED and BORN are nanoseconds since
-// 1970, BORN 0 where the file system does not report it. OLD and NEW are
+// FILESYSTEM is the directory's file system's own identity, 0 where it has
+// none. OUTCOME is "planned" (the run has not said: it was killed),
+// "renamed", "refused", or "left" (an undo could not take it back yet).
+// Numbers are decimal without leading zeros; MODIFIED and BORN are
+// nanoseconds since 1970, BORN 0 where the file system does not report it. OLD and NEW are
 // valid 8.3 names, which hold no blank. PATH may hold any byte but NUL:
 // every byte outside "!" to "~", and "%" itself, is written as "%" and two
 // upper-case hexadecimal digits, so the path is one word and no byte of it
@@ -28,9 +29,11 @@
 // MurmurHash64A hash (seed 0) of every byte before the checksum line: a
 // record edited by hand or partly overwritten does not match it.
 //
-// Version 2 has no files or written line, its state is "pending" or
-// "undone", and its entries are "entry DEVICE INODE OLD NEW": it is read
-// as told by inode, written at no known time, every entry planned.
+// Version 3 has "directory DEVICE INODE PATH": it is read as on a file
+// system of no identity, the directory's birth not known. Version 2 has
+// besides no files or written line, its state is "pending" or "undone",
+// and its entries are "entry DEVICE INODE OLD NEW": it is read as told by
+// inode, written at no known time, every entry planned.
 #ifndef TARVINE_UNDO_UNDO_RECORD_H_
 #define TARVINE_UNDO_UNDO_RECORD_H_
 
@@ -47,7 +50,7 @@
 
 namespace tarvine {
 
-inline constexpr int kUndoRecordVersion = 3;
+inline constexpr int kUndoRecordVersion = 4;
 
 enum class Outcome : std::uint8_t {
   kPlanned,  // written before the renames; the directory tells how far a killed run went
@@ -101,7 +104,7 @@ struct ParsedUndoRecord {
 };
 
 // Reads a record's text. Anything that is not exactly what
-// SerializeUndoRecord writes, or wrote in the version before, is kDamaged
+// SerializeUndoRecord writes, or wrote in a version before, is kDamaged
 // (an empty or cut text, a field out of place, a number with a sign or
 // leading zero, a name that is not a valid 8.3 name, a path byte written in
 // the wrong form, more entries than a run can have, a checksum that does

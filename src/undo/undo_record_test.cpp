@@ -23,9 +23,9 @@ std::string WithChecksum(const std::string& text) {
   return text + "checksum " + digits + "\n";
 }
 
-const std::string kHeader = "tarvine undo record 3\n";
+const std::string kHeader = "tarvine undo record 4\n";
 const std::string kBody =
-    "directory 2049 131075 /home/ann/My%20Photos%0A%25\n"
+    "directory 3735928559 2049 131075 1798858700000000000 /home/ann/My%20Photos%0A%25\n"
     "files inode\n"
     "written 1798858800000000000\n"
     "state pending\n"
@@ -37,7 +37,11 @@ using testing::MakeUndoEntry;
 using testing::MakeUndoRecord;
 
 UndoRecord TwoEntries() {
-  return MakeUndoRecord({2049, 131075}, "/home/ann/My Photos\n%",
+  return MakeUndoRecord({.device = 2049,
+                         .inode = 131075,
+                         .born = 1798858700000000000u,
+                         .file_system = 3735928559u},
+                        "/home/ann/My Photos\n%",
                 {MakeUndoEntry("A.TXT", "XA.TXT", {2049, 7}, Outcome::kRenamed),
                  MakeUndoEntry("b.txt", "Xb.txt", {2049, 8})},
                 IdentityRule::kInode, 1798858800000000000u);
@@ -45,28 +49,49 @@ UndoRecord TwoEntries() {
 
 TEST(UndoRecordTest, WritesTheDocumentedText) {
   // The checksum worked out by a separate implementation of MurmurHash64A.
-  EXPECT_EQ(kHeader + kBody + "checksum f7a4199e182658ae\n", SerializeUndoRecord(TwoEntries()));
+  EXPECT_EQ(kHeader + kBody + "checksum bbdcb9a403e96477\n", SerializeUndoRecord(TwoEntries()));
 }
 
-// A run made before the update can still be taken back: told by inode, at
-// no known time, every entry as planned.
-TEST(UndoRecordTest, ReadsARecordOfTheVersionBefore) {
-  const std::string text =
-      "tarvine undo record 2\n"
-      "directory 2049 131075 /home/ann/My%20Photos%0A%25\n"
-      "state undone\n"
-      "entries 2\n"
-      "entry 2049 7 A.TXT XA.TXT\n"
-      "entry 2049 8 b.txt Xb.txt\n";
-  const ParsedUndoRecord parsed = ParseUndoRecord(WithChecksum(text));
-  ASSERT_EQ(RecordFault::kNone, parsed.fault) << parsed.detail;
-  EXPECT_EQ(MakeUndoRecord({2049, 131075}, "/home/ann/My Photos\n%",
-                   {MakeUndoEntry("A.TXT", "XA.TXT", {2049, 7}), MakeUndoEntry("b.txt", "Xb.txt", {2049, 8})},
-                   IdentityRule::kInode, 0, RecordState::kUndone),
-            parsed.record);
-  std::string partial = text;
-  partial.replace(partial.find("undone"), 6, "partial");
-  EXPECT_EQ(RecordFault::kDamaged, ParseUndoRecord(WithChecksum(partial)).fault);
+// A run made before an update can still be taken back. Version 3: on a
+// file system of no identity, the directory's birth not known. Version 2:
+// besides told by inode, at no known time, every entry as planned.
+TEST(UndoRecordTest, ReadsRecordsOfTheVersionsBefore) {
+  const std::string directory = "directory 2049 131075 /home/ann/My%20Photos%0A%25\n";
+  struct Case {
+    std::string name;
+    std::string text;
+    UndoRecord record;
+  };
+  const Case cases[] = {
+      {"version 3",
+       "tarvine undo record 3\n" + directory +
+           "files kept\nwritten 7\nstate partial\nentries 1\n"
+           "entry left 2049 7 12 13 14 A.TXT XA.TXT\n",
+       MakeUndoRecord({2049, 131075}, "/home/ann/My Photos\n%",
+                      {MakeUndoEntry("A.TXT", "XA.TXT", {2049, 7, 12, 13, 14}, Outcome::kLeft)},
+                      IdentityRule::kKeptFacts, 7, RecordState::kPartlyUndone)},
+      {"version 2",
+       "tarvine undo record 2\n" + directory +
+           "state undone\nentries 2\nentry 2049 7 A.TXT XA.TXT\nentry 2049 8 b.txt Xb.txt\n",
+       MakeUndoRecord(
+           {2049, 131075}, "/home/ann/My Photos\n%",
+           {MakeUndoEntry("A.TXT", "XA.TXT", {2049, 7}), MakeUndoEntry("b.txt", "Xb.txt", {2049, 8})},
+           IdentityRule::kInode, 0, RecordState::kUndone)},
+  };
+  for (const Case& c : cases) {
+    const ParsedUndoRecord parsed = ParseUndoRecord(WithChecksum(c.text));
+    ASSERT_EQ(RecordFault::kNone, parsed.fault) << "case " << c.name << ": " << parsed.detail;
+    EXPECT_EQ(c.record, parsed.record) << "case " << c.name;
+  }
+  const auto damaged = [](std::string text, std::string_view from, std::string_view to) {
+    text.replace(text.find(from), from.size(), to);
+    return ParseUndoRecord(WithChecksum(text)).fault;
+  };
+  // Each in its own form only.
+  EXPECT_EQ(RecordFault::kDamaged, damaged(cases[1].text, "undone", "partial"));
+  EXPECT_EQ(RecordFault::kDamaged,
+            damaged(cases[0].text, "directory 2049", "directory 0 2049 131075 0"));
+  EXPECT_EQ(RecordFault::kDamaged, damaged(kHeader + kBody, "directory 3735928559", "directory"));
 }
 
 TEST(UndoRecordTest, ReadsBackExactlyWhatItWrote) {
@@ -86,7 +111,7 @@ TEST(UndoRecordTest, ReadsBackExactlyWhatItWrote) {
               IdentityRule::kKeptFacts, 7, RecordState::kPartlyUndone)},
       {"a path of every byte but NUL", MakeUndoRecord({1, 2}, every_byte, {MakeUndoEntry("A", "B", {3, 4})})},
       {"the largest numbers",
-       MakeUndoRecord({UINT64_MAX, UINT64_MAX}, "/x",
+       MakeUndoRecord({UINT64_MAX, UINT64_MAX, 0, 0, UINT64_MAX, UINT64_MAX}, "/x",
               {MakeUndoEntry("A.B", "C.D", {UINT64_MAX, 0, UINT64_MAX, UINT64_MAX, UINT64_MAX})},
               IdentityRule::kInode, UINT64_MAX)},
   };
@@ -133,26 +158,30 @@ TEST(UndoRecordTest, RefusesContentNotInTheWrittenForm) {
   };
   // The lines after the directory's, in their place.
   const std::string files = "files inode\nwritten 1\n";
-  const std::string head = "directory 1 2 /d\n" + files + "state pending\n";
+  const std::string head = "directory 0 1 2 0 /d\n" + files + "state pending\n";
   const Case cases[] = {
       {"no lines", ""},
-      {"leading zero", "directory 02049 131075 /d\n" + files + "state pending\nentries 0\n"},
-      {"sign", "directory +2049 131075 /d\n" + files + "state pending\nentries 0\n"},
+      {"leading zero", "directory 0 02049 131075 0 /d\n" + files + "state pending\nentries 0\n"},
+      {"leading zero in the file system",
+       "directory 07 1 2 0 /d\n" + files + "state pending\nentries 0\n"},
+      {"sign in the birth", "directory 0 1 2 +5 /d\n" + files + "state pending\nentries 0\n"},
+      {"a directory line of version 3", "directory 1 2 /d\n" + files + "state pending\nentries 0\n"},
+      {"sign", "directory 0 +2049 131075 0 /d\n" + files + "state pending\nentries 0\n"},
       {"number too large",
-       "directory 18446744073709551616 1 /d\n" + files + "state pending\nentries 0\n"},
-      {"two blanks", "directory 2049  131075 /d\n" + files + "state pending\nentries 0\n"},
-      {"trailing blank", "directory 2049 131075 /d \n" + files + "state pending\nentries 0\n"},
-      {"empty path", "directory 2049 131075 \n" + files + "state pending\nentries 0\n"},
-      {"NUL in the path", "directory 1 2 /a%00b\n" + files + "state pending\nentries 0\n"},
-      {"escape of a plain byte", "directory 1 2 /%41\n" + files + "state pending\nentries 0\n"},
-      {"lower-case escape", "directory 1 2 /%0a\n" + files + "state pending\nentries 0\n"},
-      {"escape cut short", "directory 1 2 /%0\n" + files + "state pending\nentries 0\n"},
-      {"raw byte above 127", "directory 1 2 /\xc3\xa9\n" + files + "state pending\nentries 0\n"},
-      {"no files line", "directory 1 2 /d\nwritten 1\nstate pending\nentries 0\n"},
-      {"unknown rule", "directory 1 2 /d\nfiles name\nwritten 1\nstate pending\nentries 0\n"},
-      {"no written line", "directory 1 2 /d\nfiles inode\nstate pending\nentries 0\n"},
-      {"unknown state", "directory 1 2 /d\n" + files + "state done\nentries 0\n"},
-      {"fields out of order", "state pending\ndirectory 1 2 /d\n" + files + "entries 0\n"},
+       "directory 0 18446744073709551616 1 0 /d\n" + files + "state pending\nentries 0\n"},
+      {"two blanks", "directory 0 2049  131075 0 /d\n" + files + "state pending\nentries 0\n"},
+      {"trailing blank", "directory 0 2049 131075 0 /d \n" + files + "state pending\nentries 0\n"},
+      {"empty path", "directory 0 2049 131075 0 \n" + files + "state pending\nentries 0\n"},
+      {"NUL in the path", "directory 0 1 2 0 /a%00b\n" + files + "state pending\nentries 0\n"},
+      {"escape of a plain byte", "directory 0 1 2 0 /%41\n" + files + "state pending\nentries 0\n"},
+      {"lower-case escape", "directory 0 1 2 0 /%0a\n" + files + "state pending\nentries 0\n"},
+      {"escape cut short", "directory 0 1 2 0 /%0\n" + files + "state pending\nentries 0\n"},
+      {"raw byte above 127", "directory 0 1 2 0 /\xc3\xa9\n" + files + "state pending\nentries 0\n"},
+      {"no files line", "directory 0 1 2 0 /d\nwritten 1\nstate pending\nentries 0\n"},
+      {"unknown rule", "directory 0 1 2 0 /d\nfiles name\nwritten 1\nstate pending\nentries 0\n"},
+      {"no written line", "directory 0 1 2 0 /d\nfiles inode\nstate pending\nentries 0\n"},
+      {"unknown state", "directory 0 1 2 0 /d\n" + files + "state done\nentries 0\n"},
+      {"fields out of order", "state pending\ndirectory 0 1 2 0 /d\n" + files + "entries 0\n"},
       {"fewer entries than counted", head + "entries 2\nentry planned 1 3 0 0 0 A B\n"},
       {"more entries than counted", head + "entries 0\nentry planned 1 3 0 0 0 A B\n"},
       {"more entries than a run can have", head + "entries 3001\n"},
@@ -163,7 +192,7 @@ TEST(UndoRecordTest, RefusesContentNotInTheWrittenForm) {
       {"new name with a path", head + "entries 1\nentry planned 1 3 0 0 0 A /etc/B\n"},
       {"a third name", head + "entries 1\nentry planned 1 3 0 0 0 A B C\n"},
       {"line without its end", head + "entries 0"},
-      {"carriage return", "directory 1 2 /d\r\n" + files + "state pending\nentries 0\n"},
+      {"carriage return", "directory 0 1 2 0 /d\r\n" + files + "state pending\nentries 0\n"},
   };
   for (const Case& c : cases) {
     const ParsedUndoRecord parsed = ParseUndoRecord(WithChecksum(kHeader + c.body));
@@ -179,18 +208,19 @@ TEST(UndoRecordTest, TellsARecordOfAnotherVersionFromADamagedOne) {
     RecordFault fault;
   };
   const Case cases[] = {
-      {"tarvine undo record 4\nanything at all", RecordFault::kOtherVersion},
+      {"tarvine undo record 5\nanything at all", RecordFault::kOtherVersion},
       {"tarvine undo record 1\n" + kBody, RecordFault::kOtherVersion},
       {"tarvine undo record 0\n", RecordFault::kOtherVersion},
-      {"tarvine undo record 03\n" + kBody, RecordFault::kDamaged},
+      {"tarvine undo record 04\n" + kBody, RecordFault::kDamaged},
+      {"tarvine undo record 3\nanything at all", RecordFault::kDamaged},
       {"tarvine undo record x\n", RecordFault::kDamaged},
-      {"tarvine undo record 3", RecordFault::kDamaged},
-      {"tarvine undo journal 3\n" + kBody, RecordFault::kDamaged},
+      {"tarvine undo record 4", RecordFault::kDamaged},
+      {"tarvine undo journal 4\n" + kBody, RecordFault::kDamaged},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.fault, ParseUndoRecord(c.text).fault) << "case " << c.text;
   }
-  EXPECT_EQ("record version 4", ParseUndoRecord(cases[0].text).detail);
+  EXPECT_EQ("record version 5", ParseUndoRecord(cases[0].text).detail);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "base/as_typed.h"
 #include "directory/directory_stream.h"
+#include "undo/record_checksum.h"
 
 namespace tarvine {
 namespace {
@@ -37,29 +38,46 @@ bool AllDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool AllHexDigits(std::string_view text) {
+  return text.size() == kHashDigits && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
 // A record's file name, split.
 struct RecordName {
   std::string name;
   std::uint64_t time = 0;
-  std::string directory;  // "DEVICE-INODE"
+  std::string directory;  // its key
 };
 
-std::string DirectoryKey(const FileIdentity& directory) {
+// The key of a directory whose files are told by `rule`: the hash of all
+// that tells it, so that an undo reads no record of another directory,
+// which it could not trust or refuse for this one.
+std::string DirectoryKey(IdentityRule rule, const FileIdentity& directory,
+                         const std::string& path) {
+  const std::string file_system = std::to_string(directory.file_system);
+  if (rule == IdentityRule::kKeptFacts) return HashDigits("kept " + file_system + " " + path);
+  return HashDigits("inode " + file_system + " " + std::to_string(directory.device) + " " +
+                    std::to_string(directory.inode) + " " + std::to_string(directory.born));
+}
+
+// The key the version before gave a record: DEVICE-INODE, or for every
+// directory found by its path, a device and inode that no directory has.
+std::string KeyOfTheVersionBefore(IdentityRule rule, const FileIdentity& directory) {
+  if (rule == IdentityRule::kKeptFacts) return "0-0";
   return std::to_string(directory.device) + "-" + std::to_string(directory.inode);
 }
 
-// The key of a record whose directory is found by its path, as a device
-// and inode that no directory has.
-constexpr std::string_view kKeyByPath = "0-0";
-
-std::string KeyOf(const UndoRecord& record) {
-  return record.rule == IdentityRule::kInode ? DirectoryKey(record.directory)
-                                             : std::string(kKeyByPath);
+bool IsKeyOfTheVersionBefore(std::string_view key) {
+  const std::size_t dash = key.find('-');
+  return dash != key.npos && AllDigits(key.substr(0, dash)) && AllDigits(key.substr(dash + 1));
 }
 
-bool IsRecordOf(const UndoRecord& record, const FileIdentity& directory, const std::string& path) {
-  if (record.rule == IdentityRule::kKeptFacts) return record.directory_path == path;
-  return record.directory.device == directory.device && record.directory.inode == directory.inode;
+bool IsRecordOf(const UndoRecord& record, IdentityRule rule, const FileIdentity& directory,
+                const std::string& path) {
+  if (record.rule != rule || !IsSameDirectory(directory, record.directory, rule)) return false;
+  return rule == IdentityRule::kInode || record.directory_path == path;
 }
 
 // Whether only the user may write what `status` describes, as ssh demands
@@ -96,10 +114,9 @@ std::optional<RecordName> ParseRecordName(std::string_view name) {
   const std::string_view pid = name.substr(kTimeDigits + 1, kPidDigits);
   const std::string_view directory = name.substr(
       kTimeDigits + kPidDigits + 2, name.size() - kTimeDigits - kPidDigits - 2 - kSuffix.size());
-  const std::size_t dash = directory.find('-');
   if (!AllDigits(time) || name[kTimeDigits] != '-' || !AllDigits(pid) ||
-      name[kTimeDigits + 1 + kPidDigits] != '-' || dash == directory.npos ||
-      !AllDigits(directory.substr(0, dash)) || !AllDigits(directory.substr(dash + 1))) {
+      name[kTimeDigits + 1 + kPidDigits] != '-' ||
+      !(AllHexDigits(directory) || IsKeyOfTheVersionBefore(directory))) {
     return std::nullopt;
   }
   std::uint64_t nanoseconds = 0;
@@ -244,7 +261,8 @@ std::optional<std::string> UndoStore::Keep(const UndoRecord& record, std::string
     time = std::max(time, records.back().time + 1);
   }
   name = Padded(time, kTimeDigits) + "-" + Padded(static_cast<std::uint64_t>(getpid()), kPidDigits) +
-         "-" + KeyOf(record) + std::string(kSuffix);
+         "-" + DirectoryKey(record.rule, record.directory, record.directory_path) +
+         std::string(kSuffix);
   if (std::optional<std::string> failure = WriteWhole(folder_, name, SerializeUndoRecord(record))) {
     return failure;
   }
@@ -257,7 +275,8 @@ std::optional<std::string> UndoStore::Keep(const UndoRecord& record, std::string
   return std::nullopt;
 }
 
-FoundRecord UndoStore::FindLatestNotUndone(const FileIdentity& directory, const std::string& path,
+FoundRecord UndoStore::FindLatestNotUndone(IdentityRule rule, const FileIdentity& directory,
+                                           const std::string& path,
                                            const std::string& older_than) const {
   FoundRecord found;
   if (std::optional<std::string> fault = FolderFault(folder_)) {
@@ -271,9 +290,10 @@ FoundRecord UndoStore::FindLatestNotUndone(const FileIdentity& directory, const 
     found.detail = Failure("cannot read", folder_, error);
     return found;
   }
-  const std::string key = DirectoryKey(directory);
+  const std::string key = DirectoryKey(rule, directory, path);
+  const std::string key_before = KeyOfTheVersionBefore(rule, directory);
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
-    if (record->directory != key && record->directory != kKeyByPath) continue;
+    if (record->directory != key && record->directory != key_before) continue;
     if (!older_than.empty() && record->name >= older_than) continue;
     const std::string record_path = folder_ + "/" + record->name;
     std::string text;
@@ -297,7 +317,7 @@ FoundRecord UndoStore::FindLatestNotUndone(const FileIdentity& directory, const 
       found.detail = std::move(parsed.detail);
       return found;
     }
-    if (!IsRecordOf(parsed.record, directory, path) ||
+    if (!IsRecordOf(parsed.record, rule, directory, path) ||
         parsed.record.state == RecordState::kUndone) {
       continue;
     }

@@ -4,13 +4,18 @@
 // whole or absent; only the newest kKeptRecords are kept. A record's file
 // name says when it was written, by which process, and for which directory:
 //
-//   TIME-PID-DEVICE-INODE.undo
+//   TIME-PID-KEY.undo
 //
 // TIME is 20 digits of nanoseconds, later than every record already there,
 // and PID 10 digits, so names sort by age and two runs never share one.
-// DEVICE-INODE is the directory's, or 0-0 for a directory found by its
-// path. The directory in the name only narrows the search: a record is
-// believed only for what its own checked content says. The folder and each
+// KEY is 16 lower-case hexadecimal digits of the hash of what tells the
+// directory: under kInode its file system, device, inode and birth, under
+// kKeptFacts its file system and path. (The version before named it
+// DEVICE-INODE, or 0-0 for every directory found by its path; such names
+// are still read.) An undo reads only the records of its own directory's
+// key, so that no record of another, damaged or not, stops it. The key
+// only narrows the search: a record is believed only for what its own
+// checked content says. The folder and each
 // record are used only where they are the user's and nobody else may write
 // them. Nothing is synced to disk; a record lost to a crash only means that
 // run cannot be undone.
@@ -67,13 +72,14 @@ class UndoStore {
   std::optional<std::string> Keep(const UndoRecord& record, std::string& name) const;
 
   // The newest record that is not undone of `directory`, the current one,
-  // named `path`, written before the record file `older_than` when that is
-  // not empty. A record file that
+  // named `path`, whose files are told by `rule`, written before the record
+  // file `older_than` when that is not empty. A record file of its key that
   // cannot be read, or that Parse refuses, ends the search there rather than
   // let an older run be taken back before it. A record file that vanishes
   // meanwhile (another process dropped it), or whose content names another
   // directory, is passed over.
-  FoundRecord FindLatestNotUndone(const FileIdentity& directory, const std::string& path,
+  FoundRecord FindLatestNotUndone(IdentityRule rule, const FileIdentity& directory,
+                                  const std::string& path,
                                   const std::string& older_than = "") const;
 
   // Writes the record file `name` again, whole, as `record`. Nothing on

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ class UndoStoreTest : public testing::TemporaryDirectoryTest {
   void Write(const std::string& name, const std::string& content) const {
     std::ofstream(folder_ + "/" + name) << content;
   }
+  // The directory's key in a record's file name.
+  static std::string KeyIn(const std::string& name) {
+    return name.substr(32, name.size() - 32 - std::string(".undo").size());
+  }
 
   static constexpr const char* kPath = "/somewhere";
   static constexpr FileIdentity kHere{5, 10};
@@ -84,12 +89,14 @@ TEST_F(UndoStoreTest, KeepsARecordWholeInAPrivateFolderItMakes) {
   EXPECT_EQ(0700u, folder.st_mode & 0777);
   const std::vector<std::string> files = RecordFiles();
   ASSERT_EQ(1u, files.size());  // no temporary file left beside it
-  EXPECT_TRUE(files[0].ends_with("-5-10.undo")) << files[0];
+  // TIME-PID-KEY.undo, the key 16 hexadecimal digits.
+  ASSERT_EQ(20 + 1 + 10 + 1 + 16 + 5, files[0].size()) << files[0];
+  EXPECT_EQ(std::string::npos, KeyIn(files[0]).find_first_not_of("0123456789abcdef")) << files[0];
   struct stat file {};
   ASSERT_EQ(0, stat((folder_ + "/" + files[0]).c_str(), &file));
   EXPECT_EQ(0600u, file.st_mode & 0777);
 
-  const FoundRecord found = store_.FindLatestNotUndone(kHere, kPath);
+  const FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
   ASSERT_EQ(FoundRecord::Outcome::kFound, found.outcome) << found.detail;
   EXPECT_EQ(record, found.record);
   EXPECT_EQ(files[0], found.name);
@@ -100,8 +107,8 @@ TEST_F(UndoStoreTest, FindsTheNewestRunOfTheDirectoryNotYetUndone) {
     ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(name[0] == 'A' ? kHere : kThere, name)));
   }
   std::vector<std::string> taken;
-  for (FoundRecord found = store_.FindLatestNotUndone(kHere, kPath);
-       found.outcome == FoundRecord::Outcome::kFound; found = store_.FindLatestNotUndone(kHere, kPath)) {
+  for (FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
+       found.outcome == FoundRecord::Outcome::kFound; found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath)) {
     taken.emplace_back(found.record.entries[0].old_name.view());
     UndoRecord undone = found.record;
     undone.state = RecordState::kUndone;
@@ -109,14 +116,14 @@ TEST_F(UndoStoreTest, FindsTheNewestRunOfTheDirectoryNotYetUndone) {
     ASSERT_LE(taken.size(), 3u);
   }
   EXPECT_EQ((std::vector<std::string>{"A3", "A2", "A1"}), taken);
-  EXPECT_EQ(FoundRecord::Outcome::kFound, store_.FindLatestNotUndone(kThere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kFound, store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath).outcome);
   EXPECT_EQ(5u, RecordFiles().size());  // marked in place, not added
 
-  const FoundRecord b2 = store_.FindLatestNotUndone(kThere, kPath);
-  const FoundRecord b1 = store_.FindLatestNotUndone(kThere, kPath, b2.name);
+  const FoundRecord b2 = store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath);
+  const FoundRecord b1 = store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath, b2.name);
   EXPECT_EQ("B2", b2.record.entries[0].old_name);
   EXPECT_EQ("B1", b1.record.entries[0].old_name);
-  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(kThere, kPath, b1.name).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath, b1.name).outcome);
 }
 
 TEST_F(UndoStoreTest, KeepsTheNewestHundredRecords) {
@@ -125,9 +132,9 @@ TEST_F(UndoStoreTest, KeepsTheNewestHundredRecords) {
   }
   EXPECT_EQ(kKeptRecords, RecordFiles().size());
   std::set<std::string> kept;
-  for (FoundRecord found = store_.FindLatestNotUndone(kHere, kPath);
+  for (FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
        found.outcome == FoundRecord::Outcome::kFound;
-       found = store_.FindLatestNotUndone(kHere, kPath, found.name)) {
+       found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath, found.name)) {
     kept.emplace(found.record.entries[0].old_name.view());
   }
   EXPECT_EQ(kKeptRecords, kept.size());
@@ -143,12 +150,12 @@ TEST_F(UndoStoreTest, ANewRecordIsNewerThanEveryOneThereWhateverTheClockSays) {
   const std::string future = "18000000000000000000" + written.substr(20);
   fs::rename(folder_ + "/" + written, folder_ + "/" + future);
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "NEW")));
-  EXPECT_EQ("NEW", store_.FindLatestNotUndone(kHere, kPath).record.entries[0].old_name);
+  EXPECT_EQ("NEW", store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).record.entries[0].old_name);
 }
 
 TEST_F(UndoStoreTest, ARecordItCannotTakeEndsTheSearchThere) {
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "GOOD")));
-  const std::string newer = "18000000000000000000-0000000001-5-10.undo";
+  const std::string newer = "18000000000000000000-0000000001-" + KeyIn(RecordFiles()[0]) + ".undo";
   struct Case {
     std::string name;
     std::string content;
@@ -167,7 +174,7 @@ TEST_F(UndoStoreTest, ARecordItCannotTakeEndsTheSearchThere) {
   for (const Case& c : cases) {
     fs::remove(folder_ + "/" + newer);
     Write(newer, c.content);
-    const FoundRecord found = store_.FindLatestNotUndone(kHere, kPath);
+    const FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
     EXPECT_EQ(c.outcome, found.outcome) << "case " << c.name;
     EXPECT_EQ(c.fault, found.fault) << "case " << c.name;
     EXPECT_FALSE(found.detail.empty()) << "case " << c.name;
@@ -175,12 +182,12 @@ TEST_F(UndoStoreTest, ARecordItCannotTakeEndsTheSearchThere) {
   // Not a file at all: a link is never followed, and a pipe never waited on.
   fs::remove(folder_ + "/" + newer);
   fs::create_symlink(folder_ + "/" + RecordFiles()[0], folder_ + "/" + newer);
-  EXPECT_EQ(FoundRecord::Outcome::kRefused, store_.FindLatestNotUndone(kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kRefused, store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
   fs::remove(folder_ + "/" + newer);
   ASSERT_EQ(0, mkfifo((folder_ + "/" + newer).c_str(), 0600));
-  EXPECT_EQ(FoundRecord::Outcome::kRefused, store_.FindLatestNotUndone(kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kRefused, store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
   // A record of another directory is no concern of this one.
-  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(kThere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath).outcome);
 }
 
 // The name only narrows the search; the checked content decides.
@@ -189,14 +196,12 @@ TEST_F(UndoStoreTest, ARecordWhoseContentNamesAnotherDirectoryIsPassedOver) {
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kThere, "THERE")));
   const std::vector<std::string> files = RecordFiles();
   const std::string there = files[1];
-  fs::rename(folder_ + "/" + there,
-             folder_ + "/" + there.substr(0, there.size() - std::string("5-11.undo").size()) +
-                 "5-10.undo");
-  EXPECT_EQ("HERE", store_.FindLatestNotUndone(kHere, kPath).record.entries[0].old_name);
+  fs::rename(folder_ + "/" + there, folder_ + "/" + there.substr(0, 32) + KeyIn(files[0]) + ".undo");
+  EXPECT_EQ("HERE", store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).record.entries[0].old_name);
 }
 
 TEST_F(UndoStoreTest, SaysWhyWhenTheFolderCannotBeMadeOrRead) {
-  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
   MakeFile("plain");
   const UndoStore under_a_file((fs::current_path() / "plain" / "tarvine").string());
   const std::optional<std::string> reason = Keep(under_a_file, RecordOf(kHere, "A"));
@@ -204,7 +209,7 @@ TEST_F(UndoStoreTest, SaysWhyWhenTheFolderCannotBeMadeOrRead) {
   EXPECT_NE(std::string::npos, reason->find("/plain/tarvine")) << *reason;
 
   const UndoStore a_file((fs::current_path() / "plain").string());
-  const FoundRecord found = a_file.FindLatestNotUndone(kHere, kPath);
+  const FoundRecord found = a_file.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
   EXPECT_EQ(FoundRecord::Outcome::kUnreadable, found.outcome);
   EXPECT_FALSE(found.detail.empty());
 }
@@ -220,15 +225,104 @@ TEST_F(UndoStoreTest, AReasonShowsThePathWithItsControlBytesEscaped) {
 }
 
 // On a card, the device and the inode numbers change at each mount: the
-// directory is found by its path, and a record's key in its name is none.
+// directory is found by its path.
 TEST_F(UndoStoreTest, ARecordOfADirectoryFoundByItsPathIsFoundThereOnAnyDevice) {
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "CARD", IdentityRule::kKeptFacts)));
-  EXPECT_TRUE(RecordFiles()[0].ends_with("-0-0.undo")) << RecordFiles()[0];
-  const FoundRecord found = store_.FindLatestNotUndone({99, 1}, kPath);
+  const FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath);
   ASSERT_EQ(FoundRecord::Outcome::kFound, found.outcome) << found.detail;
   EXPECT_EQ("CARD", found.record.entries[0].old_name);
   EXPECT_EQ(FoundRecord::Outcome::kNone,
-            store_.FindLatestNotUndone(kHere, "/elsewhere").outcome);
+            store_.FindLatestNotUndone(IdentityRule::kKeptFacts, kHere, "/elsewhere").outcome);
+  // Nor is it the record of a directory of the same device and inode whose
+  // files are told by inode.
+  EXPECT_EQ(FoundRecord::Outcome::kNone,
+            store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
+}
+
+// Device and inode numbers repeat from one file system to the next, and a
+// new directory may get a deleted one's inode: neither is told for the
+// directory a record names.
+TEST_F(UndoStoreTest, ADirectoryOfAnotherFileSystemOrBirthHasNoneOfItsRecords) {
+  const FileIdentity here{.device = 5, .inode = 10, .born = 700, .file_system = 0xabc};
+  ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(here, "HERE")));
+  struct Case {
+    std::string name;
+    FileIdentity now;
+    FoundRecord::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"the same directory", here, FoundRecord::Outcome::kFound},
+      {"another file system on the same device",
+       {.device = 5, .inode = 10, .born = 700, .file_system = 0xdef},
+       FoundRecord::Outcome::kNone},
+      {"a new directory on its inode",
+       {.device = 5, .inode = 10, .born = 900, .file_system = 0xabc},
+       FoundRecord::Outcome::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.outcome, store_.FindLatestNotUndone(IdentityRule::kInode, c.now, kPath).outcome)
+        << "case " << c.name;
+  }
+  // The name only narrows the search: the old directory's record, newest
+  // under the new one's key, is still passed over for what it says.
+  const std::string old_record = RecordFiles()[0];
+  ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(cases[2].now, "NEW")));
+  fs::rename(folder_ + "/" + old_record, folder_ + "/18000000000000000000-0000000001-" +
+                                              KeyIn(RecordFiles()[1]) + ".undo");
+  EXPECT_EQ("NEW", store_.FindLatestNotUndone(IdentityRule::kInode, cases[2].now, kPath)
+                       .record.entries[0].old_name);
+}
+
+// A record that cannot be taken stops only the undo of its own directory:
+// a card's, found by the path of its folder, stops no other.
+TEST_F(UndoStoreTest, ARecordOfAnotherDirectoryThatCannotBeTakenIsNoConcernOfThisOne) {
+  ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "HERE")));
+  ASSERT_EQ(std::nullopt, Keep(store_, RecordOf({}, "CARD", IdentityRule::kKeptFacts)));
+  const std::string card = folder_ + "/" + RecordFiles()[1];
+  const std::string card_copy = folder_ + "/../card";
+  fs::copy_file(card, card_copy);
+  struct Case {
+    std::string name;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"empty", [&] { std::ofstream(card, std::ios::trunc).flush(); }},
+      {"far too large", [&] { std::ofstream(card) << std::string(2 << 20, 'x'); }},
+      {"a link", [&] { fs::remove(card); fs::create_symlink(card_copy, card); }},
+      {"written by the group", [&] { fs::permissions(card, fs::perms::group_write,
+                                                     fs::perm_options::add); }},
+  };
+  for (const Case& c : cases) {
+    c.damage();
+    const FoundRecord here = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
+    EXPECT_EQ(FoundRecord::Outcome::kFound, here.outcome) << "case " << c.name << ": " << here.detail;
+    EXPECT_EQ(FoundRecord::Outcome::kRefused,
+              store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {}, kPath).outcome)
+        << "case " << c.name;
+    fs::remove(card);
+    fs::copy_file(card_copy, card);
+    fs::permissions(card, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+// Records the version before named by the directory's device and inode, or
+// 0-0 for every directory found by its path, are still taken back; those of
+// 0-0 only where a directory is found by its path.
+TEST_F(UndoStoreTest, RecordsNamedAsTheVersionBeforeNamedThemAreStillFound) {
+  ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "INODE")));
+  ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "CARD", IdentityRule::kKeptFacts)));
+  const std::vector<std::string> files = RecordFiles();
+  fs::rename(folder_ + "/" + files[0], folder_ + "/" + files[0].substr(0, 32) + "5-10.undo");
+  fs::rename(folder_ + "/" + files[1], folder_ + "/" + files[1].substr(0, 32) + "0-0.undo");
+  EXPECT_EQ("INODE", store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath)
+                         .record.entries[0].old_name);
+  EXPECT_EQ("CARD", store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath)
+                        .record.entries[0].old_name);
+  Write("18000000000000000000-0000000001-0-0.undo", "");
+  EXPECT_EQ(FoundRecord::Outcome::kFound,
+            store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kRefused,
+            store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath).outcome);
 }
 
 // Another user who could write the folder or a record could have any file
@@ -237,7 +331,7 @@ TEST_F(UndoStoreTest, AFolderOrARecordOthersMayWriteIsNeverUsed) {
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "A")));
   const std::string record = folder_ + "/" + RecordFiles()[0];
   ASSERT_EQ(0, chmod(record.c_str(), 0620));
-  const FoundRecord written_by_group = store_.FindLatestNotUndone(kHere, kPath);
+  const FoundRecord written_by_group = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
   EXPECT_EQ(FoundRecord::Outcome::kRefused, written_by_group.outcome);
   EXPECT_EQ("it may be written by others", written_by_group.detail);
   ASSERT_EQ(0, chmod(record.c_str(), 0600));
@@ -245,7 +339,7 @@ TEST_F(UndoStoreTest, AFolderOrARecordOthersMayWriteIsNeverUsed) {
   ASSERT_EQ(0, chmod(folder_.c_str(), 0777));
   const std::string expected = folder_ + " may be written by others";
   EXPECT_EQ(expected, Keep(store_, RecordOf(kHere, "B")));
-  const FoundRecord in_open_folder = store_.FindLatestNotUndone(kHere, kPath);
+  const FoundRecord in_open_folder = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
   EXPECT_EQ(FoundRecord::Outcome::kUnreadable, in_open_folder.outcome);
   EXPECT_EQ(expected, in_open_folder.detail);
   EXPECT_EQ(1u, RecordFiles().size());

@@ -44,7 +44,7 @@ class UndoTest : public testing::TemporaryDirectoryTest {
     const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
     return TakeBackRun(record, LinuxUndoServices(*renames), dry_run);
   }
-  static FileIdentity Here() { return *LookUp(".").file; }
+  static FileIdentity Here() { return *CurrentDirectory().file; }
   // Files outside the directory, so Listing() shows only the entries.
   static void SaveOver(const std::string& name, const std::string& content) {
     MakeFile("../" + name + ".saved", content);
@@ -333,7 +333,8 @@ class TakeBackLatestRunTest : public UndoTest {
     const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
     UndoServices services = LinuxUndoServices(*renames);
     services.pending_stop_signal = std::move(signal);
-    return TakeBackLatestRun(store_, Here(), fs::current_path().string(), services, dry_run);
+    return TakeBackLatestRun(store_, IdentityRule::kInode, Here(), fs::current_path().string(),
+                             services, dry_run);
   }
 
   UndoStore store_;
