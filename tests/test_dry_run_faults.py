@@ -6,6 +6,7 @@ program cannot tell, or, for a refusal of permission, as not renamed; the
 closing line counts them; and nothing is written, neither in the directory
 nor among the undo records, nor even tried (strace)."""
 
+import errno
 import hashlib
 import os
 import pwd
@@ -38,10 +39,6 @@ _ENTRY = re.compile(r"(\S+) -> (\S+)(?:  (.+))?")
 _CLOSING = re.compile(r"(\d+) of (\d+) entr(?:y|ies) would be renamed( back)?"
                       r"(?: \((\d+) may be refused\))?; nothing was renamed \(dry run\)\.")
 _CANNOT_TELL = re.compile(r"may be refused: cannot tell: \S.*")
-# The program's words for each errno, where it names one.
-REASONS = {"EINVAL": "Invalid argument", "ENOSYS": "Function not implemented",
-           "ENOTSUP": "Operation not supported", "EPERM": "permission denied",
-           "EIO": "an input/output error"}
 
 
 def snapshot(directory):
@@ -158,12 +155,11 @@ class DryRunFaultTest(DirectoryTestCase):
         self.assertEqual(sorted(before[0]), sorted(os.listdir(directory)), context)
         self.assertEqual(before, snapshot(directory), context)
 
-    def assertListed(self, result, pairs, error, back, context, call=""):
+    def assertListed(self, result, pairs, error, back, context):
         """The output ends with a line for each of `pairs` in order and the
         dry run's closing line, which counts them; the exit code is 1 when
-        an entry is not renamed (as only a refusal of permission may be, or
-        for --undo, a lookup of what a name holds that fails: the undo
-        itself would leave the entry for the next), else 0."""
+        an entry is not renamed (as only a refusal of permission may be),
+        else 0."""
         lines = result.stdout.split("\n")
         self.assertEqual("", lines.pop(), context)
         closing = _CLOSING.fullmatch(lines.pop()) if lines else None
@@ -185,13 +181,23 @@ class DryRunFaultTest(DirectoryTestCase):
                 cautioned += 1
             elif error == "EPERM" and note == refusal:
                 not_renamed += 1
-            elif back and call == "statx" and note == "not renamed back: " + REASONS[error]:
-                not_renamed += 1
             else:
                 self.fail(f"{context}: {line!r}")
         self.assertEqual((len(pairs) - not_renamed, len(pairs), cautioned),
                          (int(closing[1]), int(closing[2]), int(closing[4] or 0)), context)
         self.assertEqual(1 if not_renamed else 0, result.returncode, f"{context}: {result.stderr}")
+
+    def assertUndoListed(self, result, error, context, call):
+        """An undo's dry run lists each entry taken back as assertListed
+        does; where the current directory's own facts cannot be read
+        (statx, statfs), no record can be told for its own, and it ends
+        before any, saying why."""
+        if call in ("statx", "statfs"):
+            self.assertEqual((6, "", "tarvine: cannot undo: cannot read the current directory: "
+                                     f"{os.strerror(getattr(errno, error))}\n"),
+                             (result.returncode, result.stdout, result.stderr), context)
+        else:
+            self.assertListed(result, TAKEN_BACK, error, True, context)
 
     def test_a_dry_run_whose_fact_call_fails_lists_every_entry_and_changes_nothing(self):
         reached = set()
@@ -225,7 +231,7 @@ class DryRunFaultTest(DirectoryTestCase):
             result = self.run_faulted(("--undo", "--dry-run"), directory, state, fault)
             self.assertUnchanged(directory, renamed, context)
             self.assertEqual(records, state_of(state), f"{context}: the record changed")
-            self.assertListed(result, TAKEN_BACK, error, True, context, call)
+            self.assertUndoListed(result, error, context, call)
 
         self.each_case(check)
 
@@ -247,7 +253,7 @@ class DryRunFaultTest(DirectoryTestCase):
             self.assertEqual(0, real.returncode, real.stderr)
             renamed, records = snapshot(directory), state_of(state)
             result, traced = self.run_traced(("--undo", "--dry-run"), directory, state, fault)
-            self.assertListed(result, TAKEN_BACK, error, True, context, call)
+            self.assertUndoListed(result, error, context, call)
             self.assertNothingWrittenTried(result, traced, directory, state, context)
             self.assertUnchanged(directory, renamed, context)
             self.assertEqual(records, state_of(state), context)

@@ -25,7 +25,7 @@ std::uint64_t Nanoseconds(const struct statx_timestamp& time) {
 
 FileSystemFacts FileSystemHere() {
   struct statfs file_system {};
-  if (statfs(".", &file_system) != 0) return {};
+  if (statfs(".", &file_system) != 0) return {.error = errno};
   switch (file_system.f_type) {
     case MSDOS_SUPER_MAGIC:
     case kExfatMagic:

@@ -55,10 +55,10 @@ struct FileSystemFacts {
   // number. (A tmpfs makes a new one at each mount, but keeps no file from
   // the mount before.)
   std::uint64_t identity = 0;
+  int error = 0;  // of statfs(2): the facts are then those of kKeptFacts
 };
 
-// The facts of the current directory's file system, from one statfs(2);
-// told by what is kept where even that cannot be asked.
+// The facts of the current directory's file system, from one statfs(2).
 FileSystemFacts FileSystemHere();
 
 // Whether `now`, what a name holds now, is the file recorded as `then` by a

@@ -292,10 +292,12 @@ UndoResult TakeBackLatestRun(RenameMaker& renames, bool dry_run) {
   const FileSystemFacts file_system = FileSystemHere();
   const Lookup here = CurrentDirectory(file_system);
   const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
-  if (!here.file || !path) {
+  // Without them, no record can be told for this directory's.
+  if (!here.file || !path || file_system.error != 0) {
+    const int error = file_system.error != 0 ? file_system.error : here.file ? errno : here.error;
     return Failed(UndoExit::kRecordUnreadable,
                   std::string("tarvine: cannot undo: cannot read the current directory: ") +
-                      std::strerror(here.file ? errno : here.error));
+                      std::strerror(error));
   }
   return TakeBackLatestRun(UndoStore(*folder), file_system.rule, *here.file, path.get(),
                            LinuxUndoServices(renames), dry_run);
