@@ -379,6 +379,142 @@ class FileIdentityTest(UndoIdentityTestCase):
                                             for name in os.listdir(folder)})
 
 
+class RecordsPerDirectoryTest(UndoIdentityTestCase):
+    """Each directory has its own records: device and inode numbers repeat
+    from one file system to the next and from a deleted directory to a new
+    one, and a card is told only by the path it is mounted at."""
+
+    def save(self, device):
+        """A copy of the file system on `device`, which nothing has mounted."""
+        copy = os.path.join(self.new_directory(), "saved.img")
+        sh("dd", f"if={device}", f"of={copy}", "bs=1M", "status=none")
+        return copy
+
+    def restore(self, copy, device, root):
+        """The file system `copy` written back to `device` and mounted at
+        `root`, where nothing is mounted."""
+        sh("dd", f"if={copy}", f"of={device}", "bs=1M", "conv=fsync", "status=none")
+        self.mount(["mount", "-t", "ext4", device, root], root)
+
+    def test_another_disk_on_the_same_device_has_none_of_the_runs(self):
+        require_tools(self, "mkfs.ext4", "losetup", "mount", "umount", "dd")
+        enter_private_mounts(self)
+        image = os.path.join(self.new_directory(), "disk.img")
+        with open(image, "wb") as f:
+            f.truncate(32 << 20)
+        device = LoopDevice(self, image).device
+        root = self.new_directory()
+        # Disk B first, with a file of its own under the name the run gives.
+        sh("mkfs.ext4", "-q", "-F", "-I", "256", device)
+        self.mount(["mount", "-t", "ext4", device, root], root)
+        self.make_files("XA.TXT", content="disk B's", directory=root)
+        unmount(root)
+        disk_b = self.save(device)
+        # Then disk A on the same device, renamed.
+        sh("mkfs.ext4", "-q", "-F", "-I", "256", device)
+        self.mount(["mount", "-t", "ext4", device, root], root)
+        self.make_files("A.TXT", content="disk A's", directory=root)
+        inode = os.lstat(os.path.join(root, "A.TXT")).st_ino
+        self.assertEqual(0, self.run_in(root, "A.TXT", "X", "FRONT").returncode)
+        unmount(root)
+        disk_a = self.save(device)
+
+        self.restore(disk_b, device, root)
+        # The same device, directory and inode: only the file system tells.
+        self.assertEqual(inode, os.lstat(os.path.join(root, "XA.TXT")).st_ino)
+        self.assertResult((3, "", NOTHING_TO_UNDO), self.run_in(root, "--undo"))
+        self.assertEqual(["XA.TXT", "lost+found"], self.listing(root))
+        self.assertEqual(b"disk B's", content_of(os.path.join(root, "XA.TXT")))
+        unmount(root)
+
+        # Disk A's run is still there to take back.
+        self.restore(disk_a, device, root)
+        self.assertResult((0, "XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", ""),
+                          self.run_in(root, "--undo"))
+        self.assertEqual(b"disk A's", content_of(os.path.join(root, "A.TXT")))
+
+    def test_a_new_directory_on_a_deleted_ones_inode_has_none_of_its_runs(self):
+        parent = os.path.join(self.ext4(), "PARENT")
+        os.mkdir(parent)
+        deleted = os.path.join(parent, "a")
+        os.mkdir(deleted)
+        self.make_files("A.TXT", directory=deleted)
+        self.assertEqual(0, self.run_in(deleted, "A.TXT", "X", "FRONT").returncode)
+        inode = os.lstat(deleted).st_ino
+        shutil.rmtree(deleted)
+        new = os.path.join(parent, "b")
+        # ext4 hands a freed inode out again, mostly at once.
+        for _ in range(200):
+            os.mkdir(new)
+            if os.lstat(new).st_ino == inode:
+                break
+            os.rmdir(new)
+        else:
+            self.skipTest(f"ext4 gave inode {inode} to none of 200 new directories")
+        self.assertResult((3, "", NOTHING_TO_UNDO), self.run_in(new, "--undo"))
+
+    def card(self, source, mount_point):
+        """`source` as a card mounted through FUSE at `mount_point`."""
+        if not os.access("/dev/fuse", os.R_OK | os.W_OK):
+            skip_or_fail(self, "needs /dev/fuse")
+        require_tools(self, "bindfs", "umount")
+        self.mount(["bindfs", source, mount_point], mount_point)
+
+    def test_a_card_record_that_cannot_be_taken_stops_only_the_cards_undo(self):
+        source, card = self.new_directory(), self.new_directory()
+        self.card(source, card)
+        elsewhere_back = (0, "XB.TXT -> B.TXT\n1 of 1 entry renamed back\n", "")
+        cases = [  # how the card's record is damaged, what the undo on the card says of it
+            ("empty", lambda path: open(path, "w").close(), "not an undo record"),
+            ("2 MB", lambda path: open(path, "w").write("x" * (2 << 20)),
+             "larger than any record"),
+            ("a link", lambda path: (shutil.copyfile(path, path + ".copy"), os.unlink(path),
+                                     os.symlink(path + ".copy", path)), "not a regular file"),
+            ("group-writable", lambda path: os.chmod(path, 0o620), "it may be written by others"),
+        ]
+        for number, (damage, make, detail) in enumerate(cases):
+            with self.subTest(damage=damage):
+                shutil.rmtree(self.folder, ignore_errors=True)
+                elsewhere = self.new_directory()
+                self.make_files("B.TXT", directory=elsewhere)
+                self.assertEqual(0, self.run_in(elsewhere, "B.TXT", "X", "FRONT").returncode)
+                folder = os.path.join(card, f"DCIM{number}")
+                os.mkdir(folder)
+                self.make_files("A.TXT", directory=folder)
+                before = set(os.listdir(self.folder))
+                self.assertEqual(0, self.run_in(folder, "A.TXT", "X", "FRONT").returncode)
+                (record,) = set(os.listdir(self.folder)) - before
+                make(os.path.join(self.folder, record))
+
+                self.assertResult(elsewhere_back, self.run_in(elsewhere, "--undo"))
+                self.assertEqual(["B.TXT"], self.listing(elsewhere))
+                self.assertResult((6, "", "tarvine: cannot undo: the undo record "
+                                          f"{os.path.join(self.folder, record)} is damaged "
+                                          f"({detail}); nothing was renamed back\n"),
+                                  self.run_in(folder, "--undo"))
+                self.assertEqual(["XA.TXT"], self.listing(folder))
+
+    def test_two_cards_at_one_mount_point_keep_their_own_runs(self):
+        card_a, card_b, mount_point = (self.new_directory() for _ in range(3))
+        # The same names on both, as two cards of one camera have them.
+        self.make_files("A.TXT", content="card A's", directory=card_a)
+        self.make_files("A.TXT", content="card B's picture", directory=card_b)
+        for card in (card_a, card_b):
+            self.card(card, mount_point)
+            self.assertEqual(0, self.run_in(mount_point, "A.TXT", "X", "FRONT").returncode)
+            unmount(mount_point)
+
+        back = (0, "XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", "")
+        for card, content in ((card_a, b"card A's"), (card_b, b"card B's picture")):
+            with self.subTest(card=content):
+                self.card(card, mount_point)
+                self.assertResult(back, self.run_in(mount_point, "--undo"))
+                self.assertEqual(["A.TXT"], self.listing(mount_point))
+                self.assertEqual(content, content_of(os.path.join(mount_point, "A.TXT")))
+                self.assertResult((3, "", NOTHING_TO_UNDO), self.run_in(mount_point, "--undo"))
+                unmount(mount_point)
+
+
 class LeftToUndoTest(UndoIdentityTestCase):
     def as_a_user(self, directory, *words):
         """The program run in `directory` by a user whom a directory's mode
