@@ -97,10 +97,12 @@ def record_path_word(path):
 
 def forged_record(directory, renamed, newer_than):
     """A record, valid in every byte, of a run in `directory` that never
-    was: it says each (old, new) of `renamed` was renamed from old to new,
-    new being a file `directory` holds now, so an undo that believes it
-    renames that file to old. Its file name, and its text; the name is
-    newer than the record names `newer_than`, whatever the clock says."""
+    was, in the form and under the name of the version before, which are
+    still read: it says each (old, new) of `renamed` was renamed from old
+    to new, new being a file `directory` holds now, so an undo that
+    believes it renames that file to old. Its file name, and its text; the
+    name is newer than the record names `newer_than`, whatever the clock
+    says."""
     status = os.stat(directory)
     lines = ["tarvine undo record 3",
              f"directory {status.st_dev} {status.st_ino} "
