@@ -47,10 +47,11 @@ bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule 
     return now.size == then.size && now.modified == then.modified && now.born == then.born;
   }
   if (now.born != 0) {
-    // Only a record of an older version holds no birth, and only there does
-    // the record's clock tell: a file system's clock and the record's agree
-    // only on the inode's own, where a camera's clock ahead of it stamps
-    // what is kept of a picture.
+    // Where the record holds no birth (it is of an older version, or of an
+    // overlay, written at no known time), a file born after the record was
+    // written is not the run's: a file system's clock and the record's
+    // agree only on the inode's own, where a camera's clock ahead of it
+    // stamps what is kept of a picture.
     const bool another = then.born != 0 ? now.born != then.born
                                         : written != 0 && now.born > written;
     if (another) return false;

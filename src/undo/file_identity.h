@@ -25,8 +25,8 @@ struct FileIdentity {
   std::uint64_t modified = 0;  // nanoseconds since 1970; 0 for earlier
   std::uint64_t born = 0;      // likewise; 0 where the file system does not say
   // The file system's own identity (statfs's f_fsid, which ext4, xfs and
-  // btrfs derive from their UUID), for a directory; 0 where it has none
-  // that lasts, and for the files, which are on their directory's.
+  // btrfs derive from their UUID), for a directory; 0 where it has none of
+  // its own, and for the files, which are on their directory's.
   std::uint64_t file_system = 0;
 
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
