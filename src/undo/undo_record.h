@@ -21,13 +21,14 @@
 // none. OUTCOME is "planned" (the run has not said: it was killed),
 // "renamed", "refused", or "left" (an undo could not take it back yet).
 // Numbers are decimal without leading zeros; MODIFIED and BORN are
-// nanoseconds since 1970, BORN 0 where the file system does not report it. OLD and NEW are
-// valid 8.3 names, which hold no blank. PATH may hold any byte but NUL:
-// every byte outside "!" to "~", and "%" itself, is written as "%" and two
-// upper-case hexadecimal digits, so the path is one word and no byte of it
-// can break a line. HEX is the 16 lower-case hexadecimal digits of the
-// MurmurHash64A hash (seed 0) of every byte before the checksum line: a
-// record edited by hand or partly overwritten does not match it.
+// nanoseconds since 1970, BORN 0 where the file system does not report it
+// (nor keeps it: an overlay). OLD and NEW are valid 8.3 names, which hold
+// no blank. PATH may hold any byte but NUL: every byte outside "!" to "~",
+// and "%" itself, is written as "%" and two upper-case hexadecimal digits,
+// so the path is one word and no byte of it can break a line. HEX is the
+// 16 lower-case hexadecimal digits of the MurmurHash64A hash (seed 0) of
+// every byte before the checksum line: a record edited by hand or partly
+// overwritten does not match it.
 //
 // Version 3 has "directory DEVICE INODE PATH": it is read as on a file
 // system of no identity, the directory's birth not known. Version 2 has
