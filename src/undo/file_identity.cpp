@@ -52,8 +52,8 @@ bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule 
     // written is not the run's: a file system's clock and the record's
     // agree only on the inode's own, where a camera's clock ahead of it
     // stamps what is kept of a picture.
-    const bool another = then.born != 0 ? now.born != then.born
-                                        : written != 0 && now.born > written;
+    const bool another =
+        then.born != 0 ? now.born != then.born : written != 0 && now.born > written;
     if (another) return false;
   }
   return now.device == then.device && now.inode == then.inode;

@@ -15,46 +15,43 @@ TEST(FileIdentityTest, AFileIsTheRunsOnlyWhereTheFileSystemTiesItToTheRun) {
   constexpr std::uint64_t kWritten = 1000;
   const FileIdentity then{.device = 1, .inode = 7, .size = 5, .modified = 900, .born = 800};
   // As a record of an older version holds it.
-  const FileIdentity then_unborn{.device = 1, .inode = 7, .size = 5, .modified = 900};
+  const FileIdentity unborn{.device = 1, .inode = 7, .size = 5, .modified = 900};
   // Its birth later than the record: the clock was stepped back between.
-  const FileIdentity then_born_later{.device = 1, .inode = 7, .born = 1200};
+  const FileIdentity born_later{.device = 1, .inode = 7, .born = 1200};
   struct Case {
     std::string name;
     FileIdentity now;
     FileIdentity then;
-    IdentityRule rule;
-    std::uint64_t written;
     bool same;
   };
-  const Case cases[] = {
-      {"the same file", then, then, IdentityRule::kInode, kWritten, true},
-      {"edited in place", {1, 7, 9, 1100, 800}, then, IdentityRule::kInode, kWritten, true},
-      {"its inode given to a file born since", {1, 7, 0, 1100, 1001}, then, IdentityRule::kInode,
-       kWritten, false},
-      {"its inode given to a file born before the record's clock", {1, 7, 0, 1100, 850}, then,
-       IdentityRule::kInode, kWritten, false},
-      {"born after the record's clock", then_born_later, then_born_later, IdentityRule::kInode,
-       kWritten, true},
-      {"no birth time reported", {1, 7, 0, 1100, 0}, then, IdentityRule::kInode, kWritten, true},
-      {"another inode", {1, 8, 5, 900, 800}, then, IdentityRule::kInode, kWritten, false},
-      {"another device", {2, 7, 5, 900, 800}, then, IdentityRule::kInode, kWritten, false},
-      {"an older record's, born since", {1, 7, 0, 1100, 1001}, then_unborn, IdentityRule::kInode,
-       kWritten, false},
-      {"an older record's, born before", {1, 7, 0, 1100, 999}, then_unborn, IdentityRule::kInode,
-       kWritten, true},
-      {"an older record's, written at no known time", {1, 7, 0, 0, 5000}, then_unborn,
-       IdentityRule::kInode, 0, true},
-      {"on a card mounted again", {9, 3, 5, 900, 800}, then, IdentityRule::kKeptFacts, kWritten,
-       true},
-      {"on a card, changed since", {1, 7, 6, 1100, 800}, then, IdentityRule::kKeptFacts, kWritten,
-       false},
-      {"on a card, another file of that size", {1, 7, 5, 901, 800}, then,
-       IdentityRule::kKeptFacts, kWritten, false},
-      {"on a card, another file of that size and time", {9, 3, 5, 900, 801}, then,
-       IdentityRule::kKeptFacts, kWritten, false},
+  const Case by_inode[] = {
+      {"the same file", then, then, true},
+      {"edited in place", {1, 7, 9, 1100, 800}, then, true},
+      {"its inode given to a file born since", {1, 7, 0, 1100, 1001}, then, false},
+      {"its inode given to a file born before the record", {1, 7, 0, 1100, 850}, then, false},
+      {"born after the record's clock", born_later, born_later, true},
+      {"no birth time reported", {1, 7, 0, 1100, 0}, then, true},
+      {"another inode", {1, 8, 5, 900, 800}, then, false},
+      {"another device", {2, 7, 5, 900, 800}, then, false},
+      {"an older record's, born since", {1, 7, 0, 1100, 1001}, unborn, false},
+      {"an older record's, born before", {1, 7, 0, 1100, 999}, unborn, true},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.same, IsSameFile(c.now, c.then, c.rule, c.written)) << "case " << c.name;
+  for (const Case& c : by_inode) {
+    EXPECT_EQ(c.same, IsSameFile(c.now, c.then, IdentityRule::kInode, kWritten))
+        << "case " << c.name;
+  }
+  // A record of the version before says nothing of when it was written.
+  EXPECT_TRUE(IsSameFile({1, 7, 0, 0, 5000}, unborn, IdentityRule::kInode, 0));
+
+  const Case by_what_is_kept[] = {
+      {"on a card mounted again", {9, 3, 5, 900, 800}, then, true},
+      {"changed since", {1, 7, 6, 1100, 800}, then, false},
+      {"another file of that size", {1, 7, 5, 901, 800}, then, false},
+      {"another file of that size and time", {9, 3, 5, 900, 801}, then, false},
+  };
+  for (const Case& c : by_what_is_kept) {
+    EXPECT_EQ(c.same, IsSameFile(c.now, c.then, IdentityRule::kKeptFacts, kWritten))
+        << "case " << c.name;
   }
 }
 

@@ -78,9 +78,8 @@ std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRena
                                   ? [](std::string_view name) { return LookUp(name).file; }
                                   : InodeAsRead(directory, here.file->device);
   UndoStore store(*folder);
-  UndoRecord record =
-      UndoRecordOfRenames(renames, *here.file, path.get(), file_system.rule,
-                          file_system.births_kept ? RecordTimeNow() : 0, identity);
+  UndoRecord record = UndoRecordOfRenames(renames, *here.file, path.get(), file_system.rule,
+                                          file_system.births_kept ? RecordTimeNow() : 0, identity);
   if (std::optional<std::string> failure = store.Keep(record, name_)) return failure;
   store_ = std::move(store);
   record_ = std::move(record);

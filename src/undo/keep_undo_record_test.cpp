@@ -31,8 +31,8 @@ TEST(UndoRecordOfRenamesTest, RecordsOnlyTheRenamesThatCanHappen) {
     if (name == "GONE.TXT") return std::nullopt;
     return FileIdentity{7, name.size()};
   };
-  const UndoRecord record = UndoRecordOfRenames(renames, {7, 1, 4096, 9, 8, 3}, "/d",
-                                                IdentityRule::kInode, 42, identity);
+  const UndoRecord record =
+      UndoRecordOfRenames(renames, {7, 1, 4096, 9, 8, 3}, "/d", IdentityRule::kInode, 42, identity);
   EXPECT_EQ(testing::MakeUndoRecord({7, 1, 0, 0, 8, 3}, "/d",
                                     {testing::MakeUndoEntry("A.TXT", "XA.TXT", {7, 5}),
                                      testing::MakeUndoEntry("B", "BX", {7, 1})},

@@ -37,14 +37,12 @@ using testing::MakeUndoEntry;
 using testing::MakeUndoRecord;
 
 UndoRecord TwoEntries() {
-  return MakeUndoRecord({.device = 2049,
-                         .inode = 131075,
-                         .born = 1798858700000000000u,
-                         .file_system = 3735928559u},
-                        "/home/ann/My Photos\n%",
-                {MakeUndoEntry("A.TXT", "XA.TXT", {2049, 7}, Outcome::kRenamed),
-                 MakeUndoEntry("b.txt", "Xb.txt", {2049, 8})},
-                IdentityRule::kInode, 1798858800000000000u);
+  return MakeUndoRecord(
+      {.device = 2049, .inode = 131075, .born = 1798858700000000000u, .file_system = 3735928559u},
+      "/home/ann/My Photos\n%",
+      {MakeUndoEntry("A.TXT", "XA.TXT", {2049, 7}, Outcome::kRenamed),
+       MakeUndoEntry("b.txt", "Xb.txt", {2049, 8})},
+      IdentityRule::kInode, 1798858800000000000u);
 }
 
 TEST(UndoRecordTest, WritesTheDocumentedText) {
@@ -73,10 +71,10 @@ TEST(UndoRecordTest, ReadsRecordsOfTheVersionsBefore) {
       {"version 2",
        "tarvine undo record 2\n" + directory +
            "state undone\nentries 2\nentry 2049 7 A.TXT XA.TXT\nentry 2049 8 b.txt Xb.txt\n",
-       MakeUndoRecord(
-           {2049, 131075}, "/home/ann/My Photos\n%",
-           {MakeUndoEntry("A.TXT", "XA.TXT", {2049, 7}), MakeUndoEntry("b.txt", "Xb.txt", {2049, 8})},
-           IdentityRule::kInode, 0, RecordState::kUndone)},
+       MakeUndoRecord({2049, 131075}, "/home/ann/My Photos\n%",
+                      {MakeUndoEntry("A.TXT", "XA.TXT", {2049, 7}),
+                       MakeUndoEntry("b.txt", "Xb.txt", {2049, 8})},
+                      IdentityRule::kInode, 0, RecordState::kUndone)},
   };
   for (const Case& c : cases) {
     const ParsedUndoRecord parsed = ParseUndoRecord(WithChecksum(c.text));
@@ -103,17 +101,20 @@ TEST(UndoRecordTest, ReadsBackExactlyWhatItWrote) {
   };
   const Case cases[] = {
       {"two entries", TwoEntries()},
-      {"undone, no entries", MakeUndoRecord({0, 0}, "/", {}, IdentityRule::kInode, 0, RecordState::kUndone)},
+      {"undone, no entries",
+       MakeUndoRecord({0, 0}, "/", {}, IdentityRule::kInode, 0, RecordState::kUndone)},
       {"partly undone, told by what is kept",
        MakeUndoRecord({5, 6}, "/media/card/DCIM",
-              {MakeUndoEntry("A", "B", {0, 0, 12, 1798858800000000000u, 0}, Outcome::kLeft),
-               MakeUndoEntry("C", "D", {0, 0, 0, 1, 2}, Outcome::kRefused)},
-              IdentityRule::kKeptFacts, 7, RecordState::kPartlyUndone)},
-      {"a path of every byte but NUL", MakeUndoRecord({1, 2}, every_byte, {MakeUndoEntry("A", "B", {3, 4})})},
+                      {MakeUndoEntry("A", "B", {0, 0, 12, 1798858800000000000u, 0}, Outcome::kLeft),
+                       MakeUndoEntry("C", "D", {0, 0, 0, 1, 2}, Outcome::kRefused)},
+                      IdentityRule::kKeptFacts, 7, RecordState::kPartlyUndone)},
+      {"a path of every byte but NUL",
+       MakeUndoRecord({1, 2}, every_byte, {MakeUndoEntry("A", "B", {3, 4})})},
       {"the largest numbers",
-       MakeUndoRecord({UINT64_MAX, UINT64_MAX, 0, 0, UINT64_MAX, UINT64_MAX}, "/x",
-              {MakeUndoEntry("A.B", "C.D", {UINT64_MAX, 0, UINT64_MAX, UINT64_MAX, UINT64_MAX})},
-              IdentityRule::kInode, UINT64_MAX)},
+       MakeUndoRecord(
+           {UINT64_MAX, UINT64_MAX, 0, 0, UINT64_MAX, UINT64_MAX}, "/x",
+           {MakeUndoEntry("A.B", "C.D", {UINT64_MAX, 0, UINT64_MAX, UINT64_MAX, UINT64_MAX})},
+           IdentityRule::kInode, UINT64_MAX)},
   };
   for (const Case& c : cases) {
     const std::string text = SerializeUndoRecord(c.record);
@@ -165,7 +166,8 @@ TEST(UndoRecordTest, RefusesContentNotInTheWrittenForm) {
       {"leading zero in the file system",
        "directory 07 1 2 0 /d\n" + files + "state pending\nentries 0\n"},
       {"sign in the birth", "directory 0 1 2 +5 /d\n" + files + "state pending\nentries 0\n"},
-      {"a directory line of version 3", "directory 1 2 /d\n" + files + "state pending\nentries 0\n"},
+      {"a directory line of version 3",
+       "directory 1 2 /d\n" + files + "state pending\nentries 0\n"},
       {"sign", "directory 0 +2049 131075 0 /d\n" + files + "state pending\nentries 0\n"},
       {"number too large",
        "directory 0 18446744073709551616 1 0 /d\n" + files + "state pending\nentries 0\n"},
@@ -176,7 +178,8 @@ TEST(UndoRecordTest, RefusesContentNotInTheWrittenForm) {
       {"escape of a plain byte", "directory 0 1 2 0 /%41\n" + files + "state pending\nentries 0\n"},
       {"lower-case escape", "directory 0 1 2 0 /%0a\n" + files + "state pending\nentries 0\n"},
       {"escape cut short", "directory 0 1 2 0 /%0\n" + files + "state pending\nentries 0\n"},
-      {"raw byte above 127", "directory 0 1 2 0 /\xc3\xa9\n" + files + "state pending\nentries 0\n"},
+      {"raw byte above 127",
+       "directory 0 1 2 0 /\xc3\xa9\n" + files + "state pending\nentries 0\n"},
       {"no files line", "directory 0 1 2 0 /d\nwritten 1\nstate pending\nentries 0\n"},
       {"unknown rule", "directory 0 1 2 0 /d\nfiles name\nwritten 1\nstate pending\nentries 0\n"},
       {"no written line", "directory 0 1 2 0 /d\nfiles inode\nstate pending\nentries 0\n"},

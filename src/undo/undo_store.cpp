@@ -260,9 +260,9 @@ std::optional<std::string> UndoStore::Keep(const UndoRecord& record, std::string
   if (!records.empty() && records.back().time < UINT64_MAX) {
     time = std::max(time, records.back().time + 1);
   }
-  name = Padded(time, kTimeDigits) + "-" + Padded(static_cast<std::uint64_t>(getpid()), kPidDigits) +
-         "-" + DirectoryKey(record.rule, record.directory, record.directory_path) +
-         std::string(kSuffix);
+  name = Padded(time, kTimeDigits) + "-" +
+         Padded(static_cast<std::uint64_t>(getpid()), kPidDigits) + "-" +
+         DirectoryKey(record.rule, record.directory, record.directory_path) + std::string(kSuffix);
   if (std::optional<std::string> failure = WriteWhole(folder_, name, SerializeUndoRecord(record))) {
     return failure;
   }

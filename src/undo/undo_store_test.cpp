@@ -65,6 +65,11 @@ class UndoStoreTest : public testing::TemporaryDirectoryTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The newest record not undone of `directory`, named kPath, its files
+  // told by inode.
+  FoundRecord Find(const FileIdentity& directory, const std::string& older_than = "") const {
+    return store_.FindLatestNotUndone(IdentityRule::kInode, directory, kPath, older_than);
+  }
   void Write(const std::string& name, const std::string& content) const {
     std::ofstream(folder_ + "/" + name) << content;
   }
@@ -96,7 +101,7 @@ TEST_F(UndoStoreTest, KeepsARecordWholeInAPrivateFolderItMakes) {
   ASSERT_EQ(0, stat((folder_ + "/" + files[0]).c_str(), &file));
   EXPECT_EQ(0600u, file.st_mode & 0777);
 
-  const FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
+  const FoundRecord found = Find(kHere);
   ASSERT_EQ(FoundRecord::Outcome::kFound, found.outcome) << found.detail;
   EXPECT_EQ(record, found.record);
   EXPECT_EQ(files[0], found.name);
@@ -107,8 +112,8 @@ TEST_F(UndoStoreTest, FindsTheNewestRunOfTheDirectoryNotYetUndone) {
     ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(name[0] == 'A' ? kHere : kThere, name)));
   }
   std::vector<std::string> taken;
-  for (FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
-       found.outcome == FoundRecord::Outcome::kFound; found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath)) {
+  for (FoundRecord found = Find(kHere); found.outcome == FoundRecord::Outcome::kFound;
+       found = Find(kHere)) {
     taken.emplace_back(found.record.entries[0].old_name.view());
     UndoRecord undone = found.record;
     undone.state = RecordState::kUndone;
@@ -116,14 +121,14 @@ TEST_F(UndoStoreTest, FindsTheNewestRunOfTheDirectoryNotYetUndone) {
     ASSERT_LE(taken.size(), 3u);
   }
   EXPECT_EQ((std::vector<std::string>{"A3", "A2", "A1"}), taken);
-  EXPECT_EQ(FoundRecord::Outcome::kFound, store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kFound, Find(kThere).outcome);
   EXPECT_EQ(5u, RecordFiles().size());  // marked in place, not added
 
-  const FoundRecord b2 = store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath);
-  const FoundRecord b1 = store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath, b2.name);
+  const FoundRecord b2 = Find(kThere);
+  const FoundRecord b1 = Find(kThere, b2.name);
   EXPECT_EQ("B2", b2.record.entries[0].old_name);
   EXPECT_EQ("B1", b1.record.entries[0].old_name);
-  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath, b1.name).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kNone, Find(kThere, b1.name).outcome);
 }
 
 TEST_F(UndoStoreTest, KeepsTheNewestHundredRecords) {
@@ -132,9 +137,8 @@ TEST_F(UndoStoreTest, KeepsTheNewestHundredRecords) {
   }
   EXPECT_EQ(kKeptRecords, RecordFiles().size());
   std::set<std::string> kept;
-  for (FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
-       found.outcome == FoundRecord::Outcome::kFound;
-       found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath, found.name)) {
+  for (FoundRecord found = Find(kHere); found.outcome == FoundRecord::Outcome::kFound;
+       found = Find(kHere, found.name)) {
     kept.emplace(found.record.entries[0].old_name.view());
   }
   EXPECT_EQ(kKeptRecords, kept.size());
@@ -150,7 +154,7 @@ TEST_F(UndoStoreTest, ANewRecordIsNewerThanEveryOneThereWhateverTheClockSays) {
   const std::string future = "18000000000000000000" + written.substr(20);
   fs::rename(folder_ + "/" + written, folder_ + "/" + future);
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "NEW")));
-  EXPECT_EQ("NEW", store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).record.entries[0].old_name);
+  EXPECT_EQ("NEW", Find(kHere).record.entries[0].old_name);
 }
 
 TEST_F(UndoStoreTest, ARecordItCannotTakeEndsTheSearchThere) {
@@ -174,7 +178,7 @@ TEST_F(UndoStoreTest, ARecordItCannotTakeEndsTheSearchThere) {
   for (const Case& c : cases) {
     fs::remove(folder_ + "/" + newer);
     Write(newer, c.content);
-    const FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
+    const FoundRecord found = Find(kHere);
     EXPECT_EQ(c.outcome, found.outcome) << "case " << c.name;
     EXPECT_EQ(c.fault, found.fault) << "case " << c.name;
     EXPECT_FALSE(found.detail.empty()) << "case " << c.name;
@@ -182,12 +186,12 @@ TEST_F(UndoStoreTest, ARecordItCannotTakeEndsTheSearchThere) {
   // Not a file at all: a link is never followed, and a pipe never waited on.
   fs::remove(folder_ + "/" + newer);
   fs::create_symlink(folder_ + "/" + RecordFiles()[0], folder_ + "/" + newer);
-  EXPECT_EQ(FoundRecord::Outcome::kRefused, store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kRefused, Find(kHere).outcome);
   fs::remove(folder_ + "/" + newer);
   ASSERT_EQ(0, mkfifo((folder_ + "/" + newer).c_str(), 0600));
-  EXPECT_EQ(FoundRecord::Outcome::kRefused, store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kRefused, Find(kHere).outcome);
   // A record of another directory is no concern of this one.
-  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(IdentityRule::kInode, kThere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kNone, Find(kThere).outcome);
 }
 
 // The name only narrows the search; the checked content decides.
@@ -196,12 +200,13 @@ TEST_F(UndoStoreTest, ARecordWhoseContentNamesAnotherDirectoryIsPassedOver) {
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kThere, "THERE")));
   const std::vector<std::string> files = RecordFiles();
   const std::string there = files[1];
-  fs::rename(folder_ + "/" + there, folder_ + "/" + there.substr(0, 32) + KeyIn(files[0]) + ".undo");
-  EXPECT_EQ("HERE", store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).record.entries[0].old_name);
+  fs::rename(folder_ + "/" + there,
+             folder_ + "/" + there.substr(0, 32) + KeyIn(files[0]) + ".undo");
+  EXPECT_EQ("HERE", Find(kHere).record.entries[0].old_name);
 }
 
 TEST_F(UndoStoreTest, SaysWhyWhenTheFolderCannotBeMadeOrRead) {
-  EXPECT_EQ(FoundRecord::Outcome::kNone, store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kNone, Find(kHere).outcome);
   MakeFile("plain");
   const UndoStore under_a_file((fs::current_path() / "plain" / "tarvine").string());
   const std::optional<std::string> reason = Keep(under_a_file, RecordOf(kHere, "A"));
@@ -235,8 +240,7 @@ TEST_F(UndoStoreTest, ARecordOfADirectoryFoundByItsPathIsFoundThereOnAnyDevice) 
             store_.FindLatestNotUndone(IdentityRule::kKeptFacts, kHere, "/elsewhere").outcome);
   // Nor is it the record of a directory of the same device and inode whose
   // files are told by inode.
-  EXPECT_EQ(FoundRecord::Outcome::kNone,
-            store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kNone, Find(kHere).outcome);
 }
 
 // Device and inode numbers repeat from one file system to the next, and a
@@ -260,17 +264,15 @@ TEST_F(UndoStoreTest, ADirectoryOfAnotherFileSystemOrBirthHasNoneOfItsRecords) {
        FoundRecord::Outcome::kNone},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.outcome, store_.FindLatestNotUndone(IdentityRule::kInode, c.now, kPath).outcome)
-        << "case " << c.name;
+    EXPECT_EQ(c.outcome, Find(c.now).outcome) << "case " << c.name;
   }
   // The name only narrows the search: the old directory's record, newest
   // under the new one's key, is still passed over for what it says.
   const std::string old_record = RecordFiles()[0];
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(cases[2].now, "NEW")));
-  fs::rename(folder_ + "/" + old_record, folder_ + "/18000000000000000000-0000000001-" +
-                                              KeyIn(RecordFiles()[1]) + ".undo");
-  EXPECT_EQ("NEW", store_.FindLatestNotUndone(IdentityRule::kInode, cases[2].now, kPath)
-                       .record.entries[0].old_name);
+  fs::rename(folder_ + "/" + old_record,
+             folder_ + "/18000000000000000000-0000000001-" + KeyIn(RecordFiles()[1]) + ".undo");
+  EXPECT_EQ("NEW", Find(cases[2].now).record.entries[0].old_name);
 }
 
 // A record that cannot be taken stops only the undo of its own directory:
@@ -288,14 +290,19 @@ TEST_F(UndoStoreTest, ARecordOfAnotherDirectoryThatCannotBeTakenIsNoConcernOfThi
   const Case cases[] = {
       {"empty", [&] { std::ofstream(card, std::ios::trunc).flush(); }},
       {"far too large", [&] { std::ofstream(card) << std::string(2 << 20, 'x'); }},
-      {"a link", [&] { fs::remove(card); fs::create_symlink(card_copy, card); }},
-      {"written by the group", [&] { fs::permissions(card, fs::perms::group_write,
-                                                     fs::perm_options::add); }},
+      {"a link",
+       [&] {
+         fs::remove(card);
+         fs::create_symlink(card_copy, card);
+       }},
+      {"written by the group",
+       [&] { fs::permissions(card, fs::perms::group_write, fs::perm_options::add); }},
   };
   for (const Case& c : cases) {
     c.damage();
-    const FoundRecord here = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
-    EXPECT_EQ(FoundRecord::Outcome::kFound, here.outcome) << "case " << c.name << ": " << here.detail;
+    const FoundRecord here = Find(kHere);
+    EXPECT_EQ(FoundRecord::Outcome::kFound, here.outcome)
+        << "case " << c.name << ": " << here.detail;
     EXPECT_EQ(FoundRecord::Outcome::kRefused,
               store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {}, kPath).outcome)
         << "case " << c.name;
@@ -314,13 +321,12 @@ TEST_F(UndoStoreTest, RecordsNamedAsTheVersionBeforeNamedThemAreStillFound) {
   const std::vector<std::string> files = RecordFiles();
   fs::rename(folder_ + "/" + files[0], folder_ + "/" + files[0].substr(0, 32) + "5-10.undo");
   fs::rename(folder_ + "/" + files[1], folder_ + "/" + files[1].substr(0, 32) + "0-0.undo");
-  EXPECT_EQ("INODE", store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath)
-                         .record.entries[0].old_name);
+  EXPECT_EQ("INODE", Find(kHere).record.entries[0].old_name);
   EXPECT_EQ("CARD", store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath)
-                        .record.entries[0].old_name);
+                        .record.entries[0]
+                        .old_name);
   Write("18000000000000000000-0000000001-0-0.undo", "");
-  EXPECT_EQ(FoundRecord::Outcome::kFound,
-            store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath).outcome);
+  EXPECT_EQ(FoundRecord::Outcome::kFound, Find(kHere).outcome);
   EXPECT_EQ(FoundRecord::Outcome::kRefused,
             store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath).outcome);
 }
@@ -331,7 +337,7 @@ TEST_F(UndoStoreTest, AFolderOrARecordOthersMayWriteIsNeverUsed) {
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "A")));
   const std::string record = folder_ + "/" + RecordFiles()[0];
   ASSERT_EQ(0, chmod(record.c_str(), 0620));
-  const FoundRecord written_by_group = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
+  const FoundRecord written_by_group = Find(kHere);
   EXPECT_EQ(FoundRecord::Outcome::kRefused, written_by_group.outcome);
   EXPECT_EQ("it may be written by others", written_by_group.detail);
   ASSERT_EQ(0, chmod(record.c_str(), 0600));
@@ -339,7 +345,7 @@ TEST_F(UndoStoreTest, AFolderOrARecordOthersMayWriteIsNeverUsed) {
   ASSERT_EQ(0, chmod(folder_.c_str(), 0777));
   const std::string expected = folder_ + " may be written by others";
   EXPECT_EQ(expected, Keep(store_, RecordOf(kHere, "B")));
-  const FoundRecord in_open_folder = store_.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
+  const FoundRecord in_open_folder = Find(kHere);
   EXPECT_EQ(FoundRecord::Outcome::kUnreadable, in_open_folder.outcome);
   EXPECT_EQ(expected, in_open_folder.detail);
   EXPECT_EQ(1u, RecordFiles().size());

@@ -320,9 +320,8 @@ class TakeBackLatestRunTest : public UndoTest {
   ~TakeBackLatestRunTest() override { fs::remove_all(store_.folder()); }
 
   // A run as the program makes it: its record kept, then its renames.
-  void RealRun(const std::vector<std::pair<std::string, std::string>>& renames,
-               IdentityRule rule = IdentityRule::kInode) {
-    Keep(Plan(renames, rule));
+  void RealRun(const std::vector<std::pair<std::string, std::string>>& renames) {
+    Keep(Plan(renames, rule_));
     for (const auto& [old_name, new_name] : renames) Run(old_name, new_name);
   }
   void Keep(const UndoRecord& record) {
@@ -330,16 +329,15 @@ class TakeBackLatestRunTest : public UndoTest {
     ASSERT_EQ(std::nullopt, store_.Keep(record, name));
   }
   UndoResult Undo(
-      bool dry_run = false, std::function<int()> signal = [] { return 0; },
-      IdentityRule rule = IdentityRule::kInode) {
+      bool dry_run = false, std::function<int()> signal = [] { return 0; }) {
     const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
     UndoServices services = LinuxUndoServices(*renames);
     services.pending_stop_signal = std::move(signal);
-    return TakeBackLatestRun(store_, rule, Here(), fs::current_path().string(), services,
-                             dry_run);
+    return TakeBackLatestRun(store_, rule_, Here(), fs::current_path().string(), services, dry_run);
   }
 
   UndoStore store_;
+  IdentityRule rule_ = IdentityRule::kInode;  // how the directory's files are told
 };
 
 TEST_F(TakeBackLatestRunTest, TakesBackOneRunAtATimeNewestFirst) {
@@ -472,24 +470,22 @@ TEST_F(TakeBackLatestRunTest, ARunThatRenamedNothingIsPassedOverInSilence) {
 // A card is told by its path alone: a run none of whose files is here is
 // another card's, mounted at the same place, and is left whole for it.
 TEST_F(TakeBackLatestRunTest, ARunOfAnotherCardAtTheSamePathIsLeftWholeForIt) {
-  constexpr IdentityRule kCard = IdentityRule::kKeptFacts;
-  const auto undo = [this](bool dry_run = false) { return Undo(dry_run, [] { return 0; }, kCard); };
+  rule_ = IdentityRule::kKeptFacts;
   MakeFile("A.TXT", "this card's");
-  RealRun({{"A.TXT", "XA.TXT"}}, kCard);
+  RealRun({{"A.TXT", "XA.TXT"}});
   MakeFile("B.TXT", "the other card's");
-  RealRun({{"B.TXT", "XB.TXT"}}, kCard);
+  RealRun({{"B.TXT", "XB.TXT"}});
   fs::rename("XB.TXT", "../XB.TXT");  // as the other card taken out
   const std::string this_card = "XA.TXT -> A.TXT\n1 of 1 entry ";
-  EXPECT_EQ(this_card + "would be renamed back; nothing was renamed (dry run).\n",
-            undo(true).out);
-  const UndoResult result = undo();
+  EXPECT_EQ(this_card + "would be renamed back; nothing was renamed (dry run).\n", Undo(true).out);
+  const UndoResult result = Undo();
   EXPECT_EQ(this_card + "renamed back.\n", result.out);
   EXPECT_EQ("", result.err);
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(3, undo().exit_code);
+  EXPECT_EQ(3, Undo().exit_code);
 
   fs::rename("../XB.TXT", "XB.TXT");  // the other card put back
-  EXPECT_EQ("XB.TXT -> B.TXT\n1 of 1 entry renamed back.\n", undo().out);
+  EXPECT_EQ("XB.TXT -> B.TXT\n1 of 1 entry renamed back.\n", Undo().out);
   EXPECT_EQ((Names{"A.TXT", "B.TXT"}), Listing());
 }
 
