@@ -466,10 +466,13 @@ class RecordsPerDirectoryTest(UndoIdentityTestCase):
         source, card = self.new_directory(), self.new_directory()
         self.card(source, card)
         elsewhere_back = (0, "XB.TXT -> B.TXT\n1 of 1 entry renamed back\n", "")
+        def write(path, text):
+            with open(path, "w") as f:
+                f.write(text)
+
         cases = [  # how the card's record is damaged, what the undo on the card says of it
-            ("empty", lambda path: open(path, "w").close(), "not an undo record"),
-            ("2 MB", lambda path: open(path, "w").write("x" * (2 << 20)),
-             "larger than any record"),
+            ("empty", lambda path: write(path, ""), "not an undo record"),
+            ("2 MB", lambda path: write(path, "x" * (2 << 20)), "larger than any record"),
             ("a link", lambda path: (shutil.copyfile(path, path + ".copy"), os.unlink(path),
                                      os.symlink(path + ".copy", path)), "not a regular file"),
             ("group-writable", lambda path: os.chmod(path, 0o620), "it may be written by others"),
