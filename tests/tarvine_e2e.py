@@ -137,6 +137,11 @@ def extension(name):
     return name[name.find("."):] if "." in name else ""
 
 
+def content_of(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def snapshot(root):
     """Every entry under `root`, links not followed: its path and what it is
     (a directory, a link with its target, or a file with a hash of its

@@ -11,8 +11,8 @@ import stat
 import subprocess
 import unittest
 
-from tarvine_e2e import (BINARY, SANITIZER_EXIT, DirectoryTestCase, plain_environment,
-                         require_tools)
+from tarvine_e2e import (BINARY, SANITIZER_EXIT, DirectoryTestCase, content_of,
+                         plain_environment, require_tools)
 
 
 def inodes(directory):
@@ -130,6 +130,69 @@ class UndoTest(DirectoryTestCase):
         self.assertEqual(["XA.TXT", "XB.TXT"], self.listing())
         self.assertEqual(records, sorted(os.listdir(os.path.join(self.state, "tarvine"))))
         self.assertEqual(0, self.run_here("--undo").returncode)  # still there to take back
+
+    def test_a_dry_undo_writes_nothing_whatever_state_its_records_are_in(self):
+        require_tools(self, "strace")
+        folder = os.path.join(self.state, "tarvine")
+
+        def not_undone():
+            self.make_files("A.TXT")
+            self.run_here("*.TXT", "X", "FRONT")
+
+        def partly_undone():
+            self.make_files("A.TXT", "B.TXT")
+            self.run_here("*.TXT", "X", "FRONT")
+            self.make_files("A.TXT", content="in the way")
+            self.run_here("--undo")
+
+        def nothing_left_to_take_back():
+            # Put back by hand: a real undo would mark the record undone.
+            self.make_files("A.TXT")
+            self.run_here("*.TXT", "X", "FRONT")
+            os.rename(os.path.join(self.directory, "XA.TXT"), os.path.join(self.directory, "A.TXT"))
+
+        def undone_after_an_older_run():
+            self.make_files("A.TXT")
+            self.run_here("*.TXT", "X", "FRONT")
+            self.run_here("*.TXT", "Y", "FRONT")
+            self.run_here("--undo")
+
+        def damaged():
+            not_undone()
+            (name,) = os.listdir(folder)
+            with open(os.path.join(folder, name), "a") as f:
+                f.write("x")
+
+        writes = ("rename,renameat,renameat2,link,linkat,unlink,unlinkat,rmdir,mkdir,mkdirat,"
+                  "utimensat,chmod,fchmod,fchmodat,truncate,ftruncate")
+        for made, code in ((not_undone, 0), (partly_undone, 1), (nothing_left_to_take_back, 3),
+                           (undone_after_an_older_run, 0), (damaged, 6)):
+            with self.subTest(records=made.__name__):
+                shutil.rmtree(folder, ignore_errors=True)
+                for name in os.listdir(self.directory):
+                    os.unlink(os.path.join(self.directory, name))
+                made()
+                before = {name: (content_of(os.path.join(folder, name)),
+                                 os.lstat(os.path.join(folder, name)).st_mtime_ns)
+                          for name in os.listdir(folder)}
+                entries = self.listing()
+                trace = os.path.join(self.new_directory(), "trace")
+                result = subprocess.run(
+                    ["strace", "-f", "-o", trace, "-e", f"trace={writes},open,openat", BINARY,
+                     "--undo", "--dry-run"], cwd=self.directory, capture_output=True, text=True,
+                    env=plain_environment({**self.env,
+                                           "ASAN_OPTIONS": f"detect_leaks=0:{SANITIZER_EXIT}"}),
+                    timeout=60)
+                self.assertEqual(code, result.returncode, result.stderr)
+                with open(trace) as f:
+                    traced = f.read()
+                self.assertIn(folder, traced)  # the trace has the undo
+                for call in writes.split(",") + ["O_WRONLY", "O_RDWR", "O_CREAT"]:
+                    self.assertNotRegex(traced, rf"\b{call}\b")
+                self.assertEqual(entries, self.listing())
+                self.assertEqual(before, {name: (content_of(os.path.join(folder, name)),
+                                                 os.lstat(os.path.join(folder, name)).st_mtime_ns)
+                                          for name in os.listdir(folder)})
 
     def test_the_record_goes_where_the_environment_says_and_a_run_goes_on_without_it(self):
         self.make_files("A.TXT", "B.TXT")

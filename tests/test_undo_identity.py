@@ -20,7 +20,7 @@ import subprocess
 import time
 import unittest
 
-from tarvine_e2e import (AS_NOBODY, BINARY, INSTRUMENTED, DirectoryTestCase,
+from tarvine_e2e import (AS_NOBODY, BINARY, INSTRUMENTED, DirectoryTestCase, content_of,
                          enter_private_mounts, plain_environment, require_tools, skip_or_fail,
                          wait_until)
 
@@ -122,11 +122,6 @@ def forged_record(directory, renamed, newer_than):
 
 def without_full_stop(stdout):
     return re.sub(r"( renamed back)\.\n\Z", r"\1\n", stdout)
-
-
-def content_of(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 class UndoIdentityTestCase(DirectoryTestCase):

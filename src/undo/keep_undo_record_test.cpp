@@ -101,9 +101,9 @@ TEST_F(KeepUndoRecordTest, TheRecordHoldsTheFilesTheNamesHeldAndThenWhatBecameOf
 
   const FileSystemFacts file_system = FileSystemHere();
   const FileIdentity here = *CurrentDirectory(file_system).file;
-  const UndoStore store(state_ + "/tarvine");
+  const RecordFolder records(state_ + "/tarvine");
   const FoundRecord kept =
-      store.FindLatestNotUndone(file_system.rule, here, fs::current_path().string());
+      records.FindLatestNotUndone(file_system.rule, here, fs::current_path().string());
   ASSERT_EQ(FoundRecord::Outcome::kFound, kept.outcome);
   EXPECT_EQ(here, kept.record.directory);
   ASSERT_EQ(4u, kept.record.entries.size());
@@ -122,7 +122,7 @@ TEST_F(KeepUndoRecordTest, TheRecordHoldsTheFilesTheNamesHeldAndThenWhatBecameOf
   made.erase(made.begin() + 1);  // B.TXT asked for once, and refused
   ASSERT_EQ(std::nullopt, keeper.Finish(made));
   const FoundRecord finished =
-      store.FindLatestNotUndone(file_system.rule, here, fs::current_path().string());
+      records.FindLatestNotUndone(file_system.rule, here, fs::current_path().string());
   ASSERT_EQ(FoundRecord::Outcome::kFound, finished.outcome);
   const std::vector<Outcome> outcomes = {Outcome::kRenamed, Outcome::kRefused, Outcome::kRenamed,
                                          Outcome::kRenamed};

@@ -240,11 +240,11 @@ UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, b
   return TakeBack(record, services, dry_run).Run();
 }
 
-UndoResult TakeBackLatestRun(const UndoStore& store, IdentityRule rule,
+UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
                              const FileIdentity& directory, const std::string& path,
                              const UndoServices& services, bool dry_run) {
   for (std::string older_than;;) {
-    const FoundRecord found = store.FindLatestNotUndone(rule, directory, path, older_than);
+    const FoundRecord found = records.FindLatestNotUndone(rule, directory, path, older_than);
     switch (found.outcome) {
       case FoundRecord::Outcome::kNone:
         return Failed(UndoExit::kNothingToUndo, "tarvine: nothing to undo here");
@@ -265,7 +265,7 @@ UndoResult TakeBackLatestRun(const UndoStore& store, IdentityRule rule,
     }
     if (!result.took_any) {
       // Passed over the next time all the same, if it cannot be marked.
-      if (!dry_run) (void)store.Rewrite(found.name, result.left);
+      (void)records.Leave(found.name, result.left);
       older_than = found.name;
       continue;
     }
@@ -273,9 +273,8 @@ UndoResult TakeBackLatestRun(const UndoStore& store, IdentityRule rule,
       result.notice = "tarvine: taking up the run of " + RunTime(found.record) +
                       ", which an earlier undo left unfinished\n";
     }
-    if (dry_run) return result;
-    if (!result.left.entries.empty()) result.err += StillToUndo(result.left);
-    if (const std::optional<std::string> failure = store.Rewrite(found.name, result.left)) {
+    if (!dry_run && !result.left.entries.empty()) result.err += StillToUndo(result.left);
+    if (const std::optional<std::string> failure = records.Leave(found.name, result.left)) {
       result.err += "tarvine: the undo record is not written again: " + *failure + "\n";
     }
     return result;
@@ -299,8 +298,8 @@ UndoResult TakeBackLatestRun(RenameMaker& renames, bool dry_run) {
                   std::string("tarvine: cannot undo: cannot read the current directory: ") +
                       std::strerror(error));
   }
-  return TakeBackLatestRun(UndoStore(*folder), file_system.rule, *here.file, path.get(),
-                           LinuxUndoServices(renames), dry_run);
+  return TakeBackLatestRun(*UndoRecordsFor(*folder, dry_run), file_system.rule, *here.file,
+                           path.get(), LinuxUndoServices(renames), dry_run);
 }
 
 }  // namespace tarvine

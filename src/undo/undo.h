@@ -21,7 +21,7 @@
 #include "directory/rename_maker.h"
 #include "undo/file_identity.h"
 #include "undo/undo_record.h"
-#include "undo/undo_store.h"
+#include "undo/undo_records.h"
 
 namespace tarvine {
 
@@ -73,9 +73,9 @@ struct UndoResult {
 UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, bool dry_run);
 
 // Takes back the newest run of the current directory, `directory` named
-// `path`, whose files are told by `rule`, in `store` that is not undone, and
-// writes its record again as the undo leaves it (not after a dry run, nor
-// one a signal stopped: the next call goes on where it ended). A run an
+// `path`, whose files are told by `rule`, in `records` that is not undone,
+// and leaves its record there as the undo leaves it (not one a signal
+// stopped: the next call goes on where it ended). A run an
 // earlier undo left unfinished is announced as taken up; a run left with
 // entries to take back gets "tarvine: N renames of the run of DATE TIME are
 // still to undo" at the end. A run with nothing to take back is marked
@@ -86,12 +86,12 @@ UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, b
 // kNothingToUndo. A record that cannot be read or is refused gets its line
 // on standard error and kRecordUnreadable, and nothing is renamed: an older
 // run is never taken back before a newer one.
-UndoResult TakeBackLatestRun(const UndoStore& store, IdentityRule rule,
+UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
                              const FileIdentity& directory, const std::string& path,
                              const UndoServices& services, bool dry_run);
 
 // The same on the current directory through `renames`, with the records in
-// the folder the environment names.
+// the folder the environment names: for a dry undo, only read.
 UndoResult TakeBackLatestRun(RenameMaker& renames, bool dry_run);
 
 }  // namespace tarvine

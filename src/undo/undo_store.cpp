@@ -246,13 +246,14 @@ std::optional<std::string> UndoFolderFromEnvironment() {
 }
 
 std::optional<std::string> UndoStore::Keep(const UndoRecord& record, std::string& name) const {
-  if (const int error = MakeFolder(folder_); error != 0) {
-    return Failure("cannot create", folder_, error);
+  const std::string& where = folder();
+  if (const int error = MakeFolder(where); error != 0) {
+    return Failure("cannot create", where, error);
   }
-  if (std::optional<std::string> fault = FolderFault(folder_)) return fault;
+  if (std::optional<std::string> fault = FolderFault(where)) return fault;
   std::vector<RecordName> records;
-  if (const int error = ListRecords(folder_, records); error != 0) {
-    return Failure("cannot read", folder_, error);
+  if (const int error = ListRecords(where, records); error != 0) {
+    return Failure("cannot read", where, error);
   }
   // Later than every record there, whatever the clock says, so that the
   // newest name is always the newest run.
@@ -263,21 +264,21 @@ std::optional<std::string> UndoStore::Keep(const UndoRecord& record, std::string
   name = Padded(time, kTimeDigits) + "-" +
          Padded(static_cast<std::uint64_t>(getpid()), kPidDigits) + "-" +
          DirectoryKey(record.rule, record.directory, record.directory_path) + std::string(kSuffix);
-  if (std::optional<std::string> failure = WriteWhole(folder_, name, SerializeUndoRecord(record))) {
+  if (std::optional<std::string> failure = WriteWhole(where, name, SerializeUndoRecord(record))) {
     return failure;
   }
   // Another run may be pruning too: a record it has removed first is gone
   // all the same.
   const std::size_t total = records.size() + 1;
   for (std::size_t i = 0; i + kept_ < total && i < records.size(); ++i) {
-    unlink((folder_ + "/" + records[i].name).c_str());
+    unlink((where + "/" + records[i].name).c_str());
   }
   return std::nullopt;
 }
 
-FoundRecord UndoStore::FindLatestNotUndone(IdentityRule rule, const FileIdentity& directory,
-                                           const std::string& path,
-                                           const std::string& older_than) const {
+FoundRecord RecordFolder::FindLatestNotUndone(IdentityRule rule, const FileIdentity& directory,
+                                              const std::string& path,
+                                              const std::string& older_than) const {
   FoundRecord found;
   if (std::optional<std::string> fault = FolderFault(folder_)) {
     found.outcome = FoundRecord::Outcome::kUnreadable;
@@ -330,7 +331,7 @@ FoundRecord UndoStore::FindLatestNotUndone(IdentityRule rule, const FileIdentity
 
 std::optional<std::string> UndoStore::Rewrite(const std::string& name,
                                               const UndoRecord& record) const {
-  return WriteWhole(folder_, name, SerializeUndoRecord(record));
+  return WriteWhole(folder(), name, SerializeUndoRecord(record));
 }
 
 }  // namespace tarvine

@@ -57,19 +57,13 @@ struct FoundRecord {
   UndoRecord record;
 };
 
-class UndoStore {
+// The records as an undo reads them: nothing of this class writes, so a
+// dry undo, given only this, cannot change a record.
+class RecordFolder {
  public:
-  explicit UndoStore(std::string folder, std::size_t kept = kKeptRecords)
-      : folder_(std::move(folder)), kept_(kept) {}
+  explicit RecordFolder(std::string folder) : folder_(std::move(folder)) {}
 
   const std::string& folder() const { return folder_; }
-
-  // Writes `record` whole as the newest record, under the file name it
-  // sets `name` to, making the folder (mode 0700) and its missing parents
-  // first, then removes the oldest records beyond the kept number. Nothing
-  // on success, otherwise why not, in plain words whose bytes are safe on a
-  // terminal; no record is kept then, and no temporary file is left.
-  std::optional<std::string> Keep(const UndoRecord& record, std::string& name) const;
 
   // The newest record that is not undone of `directory`, the current one,
   // named `path`, whose files are told by `rule`, written before the record
@@ -82,12 +76,32 @@ class UndoStore {
                                   const std::string& path,
                                   const std::string& older_than = "") const;
 
+ private:
+  std::string folder_;
+};
+
+// The records as a real run keeps them and a real undo writes them again.
+class UndoStore {
+ public:
+  explicit UndoStore(std::string folder, std::size_t kept = kKeptRecords)
+      : records_(std::move(folder)), kept_(kept) {}
+
+  const std::string& folder() const { return records_.folder(); }
+  const RecordFolder& records() const { return records_; }
+
+  // Writes `record` whole as the newest record, under the file name it
+  // sets `name` to, making the folder (mode 0700) and its missing parents
+  // first, then removes the oldest records beyond the kept number. Nothing
+  // on success, otherwise why not, in plain words whose bytes are safe on a
+  // terminal; no record is kept then, and no temporary file is left.
+  std::optional<std::string> Keep(const UndoRecord& record, std::string& name) const;
+
   // Writes the record file `name` again, whole, as `record`. Nothing on
   // success, otherwise why not, as for Keep; the file stays as it was then.
   std::optional<std::string> Rewrite(const std::string& name, const UndoRecord& record) const;
 
  private:
-  std::string folder_;
+  RecordFolder records_;
   std::size_t kept_;
 };
 

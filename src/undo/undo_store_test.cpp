@@ -68,7 +68,7 @@ class UndoStoreTest : public testing::TemporaryDirectoryTest {
   // The newest record not undone of `directory`, named kPath, its files
   // told by inode.
   FoundRecord Find(const FileIdentity& directory, const std::string& older_than = "") const {
-    return store_.FindLatestNotUndone(IdentityRule::kInode, directory, kPath, older_than);
+    return store_.records().FindLatestNotUndone(IdentityRule::kInode, directory, kPath, older_than);
   }
   void Write(const std::string& name, const std::string& content) const {
     std::ofstream(folder_ + "/" + name) << content;
@@ -214,7 +214,7 @@ TEST_F(UndoStoreTest, SaysWhyWhenTheFolderCannotBeMadeOrRead) {
   EXPECT_NE(std::string::npos, reason->find("/plain/tarvine")) << *reason;
 
   const UndoStore a_file((fs::current_path() / "plain").string());
-  const FoundRecord found = a_file.FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
+  const FoundRecord found = a_file.records().FindLatestNotUndone(IdentityRule::kInode, kHere, kPath);
   EXPECT_EQ(FoundRecord::Outcome::kUnreadable, found.outcome);
   EXPECT_FALSE(found.detail.empty());
 }
@@ -233,11 +233,11 @@ TEST_F(UndoStoreTest, AReasonShowsThePathWithItsControlBytesEscaped) {
 // directory is found by its path.
 TEST_F(UndoStoreTest, ARecordOfADirectoryFoundByItsPathIsFoundThereOnAnyDevice) {
   ASSERT_EQ(std::nullopt, Keep(store_, RecordOf(kHere, "CARD", IdentityRule::kKeptFacts)));
-  const FoundRecord found = store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath);
+  const FoundRecord found = store_.records().FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath);
   ASSERT_EQ(FoundRecord::Outcome::kFound, found.outcome) << found.detail;
   EXPECT_EQ("CARD", found.record.entries[0].old_name);
   EXPECT_EQ(FoundRecord::Outcome::kNone,
-            store_.FindLatestNotUndone(IdentityRule::kKeptFacts, kHere, "/elsewhere").outcome);
+            store_.records().FindLatestNotUndone(IdentityRule::kKeptFacts, kHere, "/elsewhere").outcome);
   // Nor is it the record of a directory of the same device and inode whose
   // files are told by inode.
   EXPECT_EQ(FoundRecord::Outcome::kNone, Find(kHere).outcome);
@@ -304,7 +304,7 @@ TEST_F(UndoStoreTest, ARecordOfAnotherDirectoryThatCannotBeTakenIsNoConcernOfThi
     EXPECT_EQ(FoundRecord::Outcome::kFound, here.outcome)
         << "case " << c.name << ": " << here.detail;
     EXPECT_EQ(FoundRecord::Outcome::kRefused,
-              store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {}, kPath).outcome)
+              store_.records().FindLatestNotUndone(IdentityRule::kKeptFacts, {}, kPath).outcome)
         << "case " << c.name;
     fs::remove(card);
     fs::copy_file(card_copy, card);
@@ -322,13 +322,13 @@ TEST_F(UndoStoreTest, RecordsNamedAsTheVersionBeforeNamedThemAreStillFound) {
   fs::rename(folder_ + "/" + files[0], folder_ + "/" + files[0].substr(0, 32) + "5-10.undo");
   fs::rename(folder_ + "/" + files[1], folder_ + "/" + files[1].substr(0, 32) + "0-0.undo");
   EXPECT_EQ("INODE", Find(kHere).record.entries[0].old_name);
-  EXPECT_EQ("CARD", store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath)
+  EXPECT_EQ("CARD", store_.records().FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath)
                         .record.entries[0]
                         .old_name);
   Write("18000000000000000000-0000000001-0-0.undo", "");
   EXPECT_EQ(FoundRecord::Outcome::kFound, Find(kHere).outcome);
   EXPECT_EQ(FoundRecord::Outcome::kRefused,
-            store_.FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath).outcome);
+            store_.records().FindLatestNotUndone(IdentityRule::kKeptFacts, {99, 1}, kPath).outcome);
 }
 
 // Another user who could write the folder or a record could have any file

@@ -333,7 +333,8 @@ class TakeBackLatestRunTest : public UndoTest {
     const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
     UndoServices services = LinuxUndoServices(*renames);
     services.pending_stop_signal = std::move(signal);
-    return TakeBackLatestRun(store_, rule_, Here(), fs::current_path().string(), services, dry_run);
+    return TakeBackLatestRun(*UndoRecordsFor(store_.folder(), dry_run), rule_, Here(),
+                             fs::current_path().string(), services, dry_run);
   }
 
   UndoStore store_;
