@@ -153,9 +153,10 @@ class UndoIdentityTestCase(DirectoryTestCase):
         return int(line.split()[1])
 
     def run_time(self):
-        """When the one run here was, as an undo names it."""
-        return time.strftime("%Y-%m-%d %H:%M",
-                             time.localtime(self.record_written() // 1_000_000_000))
+        """When the one run here was, as an undo names it: when its record
+        was kept, as the record's file name says."""
+        (name,) = os.listdir(self.folder)
+        return time.strftime("%Y-%m-%d %H:%M", time.localtime(int(name[:20]) // 1_000_000_000))
 
     def still_to_undo(self, count):
         """The line an undo ends with that leaves the one run here unfinished."""
@@ -206,8 +207,14 @@ class FileIdentityTest(UndoIdentityTestCase):
         self.mount(["mount", "-t", "overlay", "overlay", "-o",
                     f"lowerdir={lower},upperdir={upper},workdir={work}", merged], merged)
         self.assertEqual(0, self.run_in(merged, "*.TXT", "X", "FRONT").returncode)
-        self.assertResult((0, "XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back\n",
-                           ""), self.run_in(merged, "--undo"))
+        # Its record holds no time for births, yet the run has its date.
+        self.make_files("A.TXT", content="in the way", directory=merged)
+        self.assertResult((1, "XB.TXT -> B.TXT\n1 of 2 entries renamed back\n",
+                           "tarvine: not renamed back: XA.TXT -> A.TXT: A.TXT is taken\n" +
+                           self.still_to_undo(1)), self.run_in(merged, "--undo"))
+        os.unlink(os.path.join(merged, "A.TXT"))
+        self.assertResult((0, "XA.TXT -> A.TXT\n1 of 1 entry renamed back\n", self.taking_up()),
+                          self.run_in(merged, "--undo"))
         self.assertEqual(["A.TXT", "B.TXT"], self.listing(merged))
 
     def test_a_new_file_given_the_inode_the_run_renamed_is_not_taken_back(self):

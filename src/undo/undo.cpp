@@ -211,9 +211,10 @@ UndoResult Refused(const FoundRecord& found) {
                                                  "); nothing was renamed back");
 }
 
-// When the run of `record` was, as "DATE TIME" in local time.
-std::string RunTime(const UndoRecord& record) {
-  const auto seconds = static_cast<std::time_t>(record.written / 1000000000u);
+// When the run of `found` was, as "DATE TIME" in local time: when its record
+// was kept, which its file name tells even where the record holds no time.
+std::string RunTime(const FoundRecord& found) {
+  const auto seconds = static_cast<std::time_t>(found.kept / 1000000000u);
   std::tm local{};
   char when[32] = "";
   if (localtime_r(&seconds, &local) != nullptr) {
@@ -224,10 +225,10 @@ std::string RunTime(const UndoRecord& record) {
 
 // "tarvine: N renames of the run of DATE TIME are still to undo", for a run
 // an undo leaves with entries to take back.
-std::string StillToUndo(const UndoRecord& left) {
+std::string StillToUndo(const FoundRecord& found, const UndoRecord& left) {
   const std::size_t count = left.entries.size();
   return "tarvine: " + std::to_string(count) + (count == 1 ? " rename" : " renames") +
-         " of the run of " + RunTime(left) + (count == 1 ? " is" : " are") + " still to undo\n";
+         " of the run of " + RunTime(found) + (count == 1 ? " is" : " are") + " still to undo\n";
 }
 
 }  // namespace
@@ -270,10 +271,10 @@ UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
       continue;
     }
     if (found.record.state == RecordState::kPartlyUndone) {
-      result.notice = "tarvine: taking up the run of " + RunTime(found.record) +
+      result.notice = "tarvine: taking up the run of " + RunTime(found) +
                       ", which an earlier undo left unfinished\n";
     }
-    if (!dry_run && !result.left.entries.empty()) result.err += StillToUndo(result.left);
+    if (!dry_run && !result.left.entries.empty()) result.err += StillToUndo(found, result.left);
     if (const std::optional<std::string> failure = records.Leave(found.name, result.left)) {
       result.err += "tarvine: the undo record is not written again: " + *failure + "\n";
     }

@@ -323,6 +323,7 @@ FoundRecord RecordFolder::FindLatestNotUndone(IdentityRule rule, const FileIdent
       continue;
     }
     found.outcome = FoundRecord::Outcome::kFound;
+    found.kept = record->time;
     found.record = std::move(parsed.record);
     return found;
   }

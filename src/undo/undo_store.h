@@ -50,9 +50,10 @@ struct FoundRecord {
     kRefused,     // the record file `name` is no record this program takes: `fault`, `detail`
   };
   Outcome outcome = Outcome::kNone;
-  std::string name;    // the record's file name, for kFound and kRefused
-  std::string path;    // the record's path, for kFound and kRefused
-  std::string detail;  // why, in plain words, for kUnreadable and kRefused
+  std::string name;        // the record's file name, for kFound and kRefused
+  std::string path;        // the record's path, for kFound and kRefused
+  std::string detail;      // why, in plain words, for kUnreadable and kRefused
+  std::uint64_t kept = 0;  // when the record was kept, in nanoseconds since 1970, for kFound
   RecordFault fault = RecordFault::kNone;
   UndoRecord record;
 };
