@@ -28,11 +28,9 @@ End EndOf(const std::vector<std::string>& entries, const std::vector<std::string
   const EndFacts here{unlisted_names, [&entries](std::string_view name) {
                         return std::find(entries.begin(), entries.end(), name) != entries.end();
                       }};
-  std::string line;
-  const RunResult result =
-      RunProgram(words, platform,
-                 [&line, &here](Program& p, const RunResult& r) { line = EndReason(p, r, here); });
-  return {result.exit_code, line};
+  ProgramRun run(platform, words);
+  const RunResult result = run.ToTheEnd();
+  return {result.exit_code, EndReason(run.program(), result, here)};
 }
 
 TEST(EndReasonTest, ARejectedCommandLineNamesWhatTheHelpScreenMarks) {

@@ -130,36 +130,38 @@ void PassOverTheRecordFolder(LinuxDirectory& directory) {
   PassOverFoldersOn(Resolved(*folder), *here.file, directory);
 }
 
+// What the current directory tells of how the run ended.
+EndFacts EndFactsHere(const LinuxPlatform& platform) {
+  return {platform.directory().unlisted_names(),
+          [](std::string_view name) { return LookUp(name).file.has_value(); }};
+}
+
 RunResult RunRenames(const Options& options) {
   LinuxPlatform platform(options.dry_run);
   PassOverTheRecordFolder(platform.directory());
-  std::vector<PlannedName> plan;
-  RunInspector plan_names;
+  ProgramRun run(platform, options.arguments, options.help);
+
+  const std::optional<std::vector<AcceptedRename>> renames = run.UpToTheRenames();
+  // Kept before the first rename, so that a run cut short at any point can
+  // be taken back as far as it went.
   UndoRecordKeeper undo_record;
   std::optional<std::string> record_not_kept;
-  if (options.dry_run) {
-    // Only a run that stops on a name too long asks nothing of the
-    // directory, so only its list needs the names planned.
-    plan_names = [&plan](Program& p, const RunResult& result) {
-      if (result.exit_code == ToInt(ExitCode::kNameTooLong)) plan = PlanNewNames(p);
-    };
-  } else {
-    // Written before the first rename, so that a run cut short at any point
-    // can be taken back as far as it went.
-    platform.set_before_renames([&](const std::vector<AcceptedRename>& renames) {
-      record_not_kept = undo_record.Keep(renames, platform.directory());
-    });
+  if (renames && !options.dry_run) {
+    record_not_kept = undo_record.Keep(*renames, platform.directory());
   }
+  const RunResult result = renames ? run.Renames(*renames) : run.ended();
+
   // Why a run that renamed nothing ended, from the state it ended with.
-  std::string end_reason;
-  const RunInspector inspect = [&](Program& p, const RunResult& end) {
-    if (plan_names) plan_names(p, end);
-    if (options.help) return;
-    const EndFacts here{platform.directory().unlisted_names(),
-                        [](std::string_view name) { return LookUp(name).file.has_value(); }};
-    end_reason = EndReason(p, end, here);
-  };
-  const RunResult result = RunProgram(options.arguments, platform, inspect, options.help);
+  const std::string end_reason =
+      options.help ? "" : EndReason(run.program(), result, EndFactsHere(platform));
+  // Only a run that stops on a name too long asks nothing of the
+  // directory, so only its list needs the names planned.
+  const std::vector<PlannedName> plan =
+      options.dry_run && result.exit_code == ToInt(ExitCode::kNameTooLong)
+          ? PlanNewNames(run.program())
+          : std::vector<PlannedName>{};
+  run.Finish();
+
   // Finished before any line is written: a reader that keeps a line
   // waiting, and a SIGKILL that follows a signal, must not leave a record
   // that cannot tie the files to the run.

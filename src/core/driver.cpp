@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/driver.h"
 
-#include <memory>
-
 #include "core/command_line.h"
 #include "files/scan.h"
 #include "files/sort.h"
-#include "program/program.h"
 #include "rename/passes.h"
 #include "screens/display.h"
 #include "screens/progress_screen.h"
@@ -23,57 +20,87 @@ void TakeOverConsole(Program& p) {
   p.console.ClearScreen();
 }
 
-[[noreturn]] void Run(Program& p) {
-  TakeOverConsole(p);
-  ParseCommandLine(p);
-  // The name table needs no emptying: every run starts from a fresh Program.
-  PrepareProgressScreen(p);
-
-  ScanFiles(p);
-  ShowSortingLabel(p);
-  SortNames(p);
-  ShowValidating(p);
-  RunRenamePasses(p);
-
-  LeaveProgressScreen(p);
-  Halt(p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused);
-}
-
-// How the run ended, with the screen it leaves.
-RunResult RunToEnd(Program& p) {
-  try {
-    Run(p);
-  } catch (const ProgramEnd& end) {
-    // Only a search or a rename ends the run by a signal or an unreadable
-    // directory, and only while the progress screen stands.
-    if (end.result.signal != 0 ||
-        end.result.exit_code == static_cast<int>(ExitCode::kDirectoryUnreadable)) {
-      LeaveProgressScreen(p);
-    }
-    return end.result;
+// How the run ended, with the screen it leaves. Only a search or a rename
+// ends the run by a signal or an unreadable directory, and only while the
+// progress screen stands.
+RunResult Ended(Program& p, const ProgramEnd& end) {
+  if (end.result.signal != 0 ||
+      end.result.exit_code == static_cast<int>(ExitCode::kDirectoryUnreadable)) {
+    LeaveProgressScreen(p);
   }
+  return end.result;
 }
 
 }  // namespace
 
-RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform,
-                     const RunInspector& inspect, bool help_asked) {
-  // The name table alone is some 40 KiB, so the run's state lives on the
-  // heap rather than in the caller's stack frame.
-  const auto program = std::make_unique<Program>(platform, arguments);
-  program->HelpAsked = help_asked;
-  RunResult result;
+ProgramRun::ProgramRun(Platform& platform, const std::vector<std::string>& arguments,
+                       bool help_asked)
+    : platform_(platform), program_(std::make_unique<Program>(platform, arguments)) {
+  program_->HelpAsked = help_asked;
+}
+
+template <typename Phase>
+auto ProgramRun::Guarded(Phase phase) {
   try {
-    result = RunToEnd(*program);
-    if (inspect) inspect(*program, result);
+    return phase();
+  } catch (const ProgramEnd&) {
+    throw;
   } catch (...) {
-    // Anything else (an allocation that failed) still ends the run on the
-    // platform before it goes on: with no handler above, nothing unwinds to
-    // the destructors that would otherwise give the terminal back.
-    platform.EndRun();
+    Finish();
     throw;
   }
-  platform.EndRun();
+}
+
+std::optional<std::vector<AcceptedRename>> ProgramRun::UpToTheRenames() {
+  return Guarded([this]() -> std::optional<std::vector<AcceptedRename>> {
+    Program& p = *program_;
+    try {
+      TakeOverConsole(p);
+      ParseCommandLine(p);
+      // The name table needs no emptying: every run starts from a fresh Program.
+      PrepareProgressScreen(p);
+      ScanFiles(p);
+      ShowSortingLabel(p);
+      SortNames(p);
+      ShowValidating(p);
+      return ValidateNewNames(p);
+    } catch (const ProgramEnd& end) {
+      ended_ = Ended(p, end);
+      return std::nullopt;
+    }
+  });
+}
+
+RunResult ProgramRun::Renames(const std::vector<AcceptedRename>& renames) {
+  return Guarded([this, &renames] {
+    Program& p = *program_;
+    try {
+      RenameAll(p, renames);
+    } catch (const ProgramEnd& end) {
+      return Ended(p, end);
+    }
+    LeaveProgressScreen(p);
+    const ExitCode code = p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused;
+    return RunResult{static_cast<int>(code)};
+  });
+}
+
+RunResult ProgramRun::ToTheEnd() {
+  const std::optional<std::vector<AcceptedRename>> renames = UpToTheRenames();
+  return renames ? Renames(*renames) : ended();
+}
+
+void ProgramRun::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  platform_.EndRun();
+}
+
+RunResult RunProgram(const std::vector<std::string>& arguments, Platform& platform,
+                     bool help_asked) {
+  ProgramRun run(platform, arguments, help_asked);
+  const RunResult result = run.ToTheEnd();
+  run.Finish();
   return result;
 }
 

@@ -161,10 +161,38 @@ TEST(DriverTest, AnExceptionThatEndsTheRunStillEndsItOnThePlatformOnce) {
   EXPECT_THROW(in_the_run.Run({"*.TXT", "X", "FRONT"}), std::bad_alloc);
   EXPECT_EQ(1, in_the_run.end_runs());
 
-  FakePlatform in_the_inspector({"A.TXT"});
-  const auto fail = [](Program&, const RunResult&) { throw std::bad_alloc(); };
-  EXPECT_THROW(RunProgram({"*.TXT", "X", "FRONT"}, in_the_inspector, fail), std::bad_alloc);
-  EXPECT_EQ(1, in_the_inspector.end_runs());
+  // Finished once all the same when the caller finishes it too.
+  OutOfMemoryPlatform finished({"A.TXT"});
+  ProgramRun run(finished, {"*.TXT", "X", "FRONT"});
+  EXPECT_THROW(run.UpToTheRenames(), std::bad_alloc);
+  run.Finish();
+  EXPECT_EQ(1, finished.end_runs());
+}
+
+// A successful end is a return: the caller has the renames between the
+// phases, and nothing is renamed before it asks.
+TEST(DriverTest, TheRunHandsBackItsRenamesBeforeMakingThem) {
+  FakePlatform platform({"B.TXT", "A.TXT"});
+  ProgramRun run(platform, {"*.TXT", "X", "FRONT"});
+  const std::optional<std::vector<AcceptedRename>> renames = run.UpToTheRenames();
+  ASSERT_TRUE(renames.has_value());
+  ASSERT_EQ(2u, renames->size());
+  EXPECT_EQ("A.TXT", (*renames)[0].old_name.view());
+  EXPECT_EQ("XA.TXT", (*renames)[0].new_name.view());
+  EXPECT_EQ(0, platform.directory().rename_calls());
+  EXPECT_EQ(0, run.Renames(*renames).exit_code);
+  EXPECT_EQ(2, platform.directory().rename_calls());
+  EXPECT_EQ(0, platform.end_runs());
+  run.Finish();
+  run.Finish();
+  EXPECT_EQ(1, platform.end_runs());
+
+  // A run that ends before its renames hands back none, and says how.
+  FakePlatform no_match({"A.TXT"});
+  ProgramRun stopped(no_match, {"*.DOC", "X", "FRONT"});
+  EXPECT_FALSE(stopped.UpToTheRenames().has_value());
+  EXPECT_EQ(3, stopped.ended().exit_code);
+  stopped.Finish();
 }
 
 }  // namespace

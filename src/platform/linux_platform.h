@@ -4,9 +4,7 @@
 #ifndef TARVINE_PLATFORM_LINUX_PLATFORM_H_
 #define TARVINE_PLATFORM_LINUX_PLATFORM_H_
 
-#include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "directory/linux_directory.h"
@@ -28,11 +26,7 @@ class LinuxPlatform : public Platform {
   // A suspend noted since the last check stops the process first.
   int PendingSignal() const override;
   DosError BeforeRenames(const std::vector<AcceptedRename>& renames) override {
-    // Every read first, so that a run that cannot read its directory keeps
-    // no record of renames it never made.
-    const DosError read = directory_.PrepareRenames(renames);
-    if (read == DosError::kNone && before_renames_) before_renames_(renames);
-    return read;
+    return directory_.PrepareRenames(renames);
   }
   void EndRun() override { output_->Finish(); }
 
@@ -40,17 +34,12 @@ class LinuxPlatform : public Platform {
   const OutputStatus& output_status() const { return output_->status(); }
   const LinuxDirectory& directory() const { return directory_; }
   LinuxDirectory& directory() { return directory_; }
-  // What the command does with the accepted renames before the first.
-  void set_before_renames(std::function<void(const std::vector<AcceptedRename>&)> observer) {
-    before_renames_ = std::move(observer);
-  }
 
  private:
   Console console_;
   LinuxDirectory directory_;
   std::unique_ptr<ScreenOutput> output_;
   std::uint8_t video_mode_;
-  std::function<void(const std::vector<AcceptedRename>&)> before_renames_;
 };
 
 }  // namespace tarvine

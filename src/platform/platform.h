@@ -30,9 +30,8 @@ class Platform {
   virtual int PendingSignal() const = 0;
   // Called once, after the validation pass and before the first rename,
   // with every rename the run will ask for, in table order: the last moment
-  // at which the whole batch can be written down before a file is touched,
-  // and at which the directory can still be read with nothing renamed yet.
-  // The DOS code of a read that failed, which ends the run.
+  // at which the directory can still be read with nothing renamed yet. The
+  // DOS code of a read that failed, which ends the run.
   [[nodiscard]] virtual DosError BeforeRenames(const std::vector<AcceptedRename>& renames) = 0;
   // Called once when the run ends, however it ends: shows the final screen
   // and leaves the terminal usable.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Ending the run. Halt, with an exit code, and HaltBySignal are the only ways
-// out of the program's routines: both throw a ProgramEnd that unwinds to
-// RunProgram, which shows the final screen and hands the result to main, the
-// only place that ends the process.
+// Ending the run from deep inside the program's routines, where a help or
+// error screen, an unreadable directory or a stop signal ends it: Halt, with
+// an exit code, and HaltBySignal throw a ProgramEnd, which only the phases
+// of ProgramRun (core/driver.h) catch. A run that goes through its renames
+// ends by returning. main alone ends the process.
 #ifndef TARVINE_PROGRAM_HALT_H_
 #define TARVINE_PROGRAM_HALT_H_
 

@@ -11,8 +11,16 @@
 namespace tarvine {
 namespace {
 
-// Every new name, built once: the renaming pass asks for these.
-std::vector<AcceptedRename> Validate(Program& p) {
+// A refused rename leaves the file as it was; the screen says so, or it
+// would claim a success.
+void ShowRefusal(Program& p) {
+  ++p.RefusedCount;
+  ShowRefusedCount(p);
+}
+
+}  // namespace
+
+std::vector<AcceptedRename> ValidateNewNames(Program& p) {
   std::vector<AcceptedRename> renames;
   renames.reserve(static_cast<std::size_t>(p.FileCount));
   for (const PlannedName& name : PlanNewNames(p)) {
@@ -23,14 +31,9 @@ std::vector<AcceptedRename> Validate(Program& p) {
     // name they refuse.
     renames.push_back({name.old_name, name.new_name});
   }
+  ClearValidating(p);
+  BeforeRenames(p, renames);
   return renames;
-}
-
-// A refused rename leaves the file as it was; the screen says so, or it
-// would claim a success.
-void ShowRefusal(Program& p) {
-  ++p.RefusedCount;
-  ShowRefusedCount(p);
 }
 
 void RenameAll(Program& p, const std::vector<AcceptedRename>& renames) {
@@ -42,15 +45,6 @@ void RenameAll(Program& p, const std::vector<AcceptedRename>& renames) {
     ShowRenamedCount(p);
     EndIfSignalled(p);
   }
-}
-
-}  // namespace
-
-void RunRenamePasses(Program& p) {
-  const std::vector<AcceptedRename> renames = Validate(p);
-  ClearValidating(p);
-  BeforeRenames(p, renames);
-  RenameAll(p, renames);
 }
 
 }  // namespace tarvine

@@ -19,14 +19,14 @@ namespace {
 std::vector<std::string> PlanAfterRun(const std::vector<std::string>& entries,
                                       const std::vector<std::string>& words, int& exit_code) {
   testing::FakePlatform platform(entries);
+  ProgramRun run(platform, words);
+  exit_code = run.ToTheEnd().exit_code;
   std::vector<std::string> planned;
-  const RunResult result = RunProgram(words, platform, [&planned](Program& p, const RunResult&) {
-    for (const PlannedName& name : PlanNewNames(p)) {
-      planned.push_back(name.old_name + " -> " + name.new_name + " (" +
-                        std::to_string(name.base_length) + ")");
-    }
-  });
-  exit_code = result.exit_code;
+  for (const PlannedName& name : PlanNewNames(run.program())) {
+    planned.push_back(name.old_name + " -> " + name.new_name + " (" +
+                      std::to_string(name.base_length) + ")");
+  }
+  run.Finish();
   return planned;
 }
 
