@@ -72,7 +72,7 @@ bool StillTheFileRenamed(const FileIdentity& now, const FileIdentity& then, Iden
 
 Lookup LookUp(std::string_view path) {
   struct statx status {};
-  constexpr unsigned kFields = STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+  constexpr unsigned kFields = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
   // Past the kernel's cache: a FUSE file system may change what it keeps of
   // a file as it renames it, where the cache still has the old.
   if (statx(AT_FDCWD, std::string(path).c_str(),
@@ -86,7 +86,7 @@ Lookup LookUp(std::string_view path) {
   if ((status.stx_mask & STATX_BTIME) != 0) file.born = Nanoseconds(status.stx_btime);
   const bool mount_point = (status.stx_attributes_mask & status.stx_attributes &
                             STATX_ATTR_MOUNT_ROOT) != 0;
-  return {file, 0, mount_point};
+  return {file, 0, mount_point, S_ISREG(status.stx_mode) && status.stx_size == 0};
 }
 
 Lookup CurrentDirectory(const FileSystemFacts& file_system) {

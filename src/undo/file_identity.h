@@ -92,6 +92,9 @@ struct Lookup {
   // Something is mounted on the name, which then shows the root of what is
   // mounted, not the entry; no rename ever moves the entry.
   bool mount_point = false;
+  // A regular file of no bytes: where names are claimed, perhaps the claim
+  // of a run stopped between it and its rename.
+  bool empty_file = false;
 };
 
 // statx(2) of `path`, relative to the current directory, not following a

@@ -41,14 +41,6 @@ bool MayPass(const RenameRecord& refused) {
   return !(refused.refusal == Refusal::kSystem && refused.error == ENOENT);
 }
 
-std::string TakenReason(std::string_view name) { return std::string(name) + " is taken"; }
-
-std::string UndoRefusalReason(const RenameRecord& record) {
-  // A name taken is the entry's own old name, whoever holds it now.
-  if (record.refusal == Refusal::kCreatedMeanwhile) return TakenReason(record.new_name);
-  return RefusalReason(record);
-}
-
 std::string NoLongerTheFile(const UndoEntry& entry, IdentityRule rule) {
   return std::string(entry.new_name.view()) +
          (rule == IdentityRule::kInode ? " is no longer the renamed file"
@@ -73,10 +65,28 @@ class TakeBack {
     return rename;
   }
 
+  // Why the old name `name` is no place to go back to. Where names are
+  // claimed, an empty file there may be what an undo stopped (kill -9)
+  // between its claim and its rename left.
+  std::string TakenReason(std::string_view name) const {
+    const std::string taken = std::string(name) + " is taken";
+    if (record_.rule != IdentityRule::kKeptFacts || !services_.look_up(name).empty_file) {
+      return taken;
+    }
+    return taken + " by an empty file, perhaps the claim of an undo that was stopped: remove it "
+                   "once you have seen that it is empty";
+  }
+
+  std::string RefusalReasonBack(const RenameRecord& refused) const {
+    // A name taken is the entry's own old name, whoever holds it now.
+    if (refused.refusal == Refusal::kCreatedMeanwhile) return TakenReason(refused.new_name);
+    return RefusalReason(refused);
+  }
+
   // An entry whose rename back was refused: left for the next undo unless
   // the refusal can never pass.
-  static EntryResult NotBack(const RenameRecord& refused) {
-    return {MayPass(refused) ? Taken::kLeft : Taken::kDropped, UndoRefusalReason(refused)};
+  EntryResult NotBack(const RenameRecord& refused) const {
+    return {MayPass(refused) ? Taken::kLeft : Taken::kDropped, RefusalReasonBack(refused)};
   }
 
   // Takes one entry back from its new name, onto its old name if that is

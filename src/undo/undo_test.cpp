@@ -490,5 +490,38 @@ TEST_F(TakeBackLatestRunTest, ARunOfAnotherCardAtTheSamePathIsLeftWholeForIt) {
   EXPECT_EQ((Names{"A.TXT", "B.TXT"}), Listing());
 }
 
+// Where names are claimed, an undo stopped between a claim and its rename
+// leaves an empty file under the old name: the next says what it may be.
+TEST_F(TakeBackLatestRunTest, AnEmptyFileOnTheOldNameIsNamedAsAClaimLeftWhereNamesAreClaimed) {
+  const std::string claim_left =
+      "A.TXT is taken by an empty file, perhaps the claim of an undo that was stopped: remove it "
+      "once you have seen that it is empty";
+  struct Case {
+    std::string name;
+    IdentityRule rule;
+    std::string in_the_way;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"claimed, empty", IdentityRule::kKeptFacts, "", claim_left},
+      {"claimed, not empty", IdentityRule::kKeptFacts, "a file of the user's", "A.TXT is taken"},
+      {"never claimed", IdentityRule::kInode, "", "A.TXT is taken"},
+  };
+  for (const Case& c : cases) {
+    rule_ = c.rule;
+    MakeFile("A.TXT", "a");
+    RealRun({{"A.TXT", "XA.TXT"}});
+    MakeFile("A.TXT", c.in_the_way);
+    EXPECT_TRUE(Undo(true).out.starts_with("XA.TXT -> A.TXT  not renamed back: " + c.reason + "\n"))
+        << "case " << c.name << ", dry";
+    EXPECT_TRUE(
+        Undo().err.starts_with("tarvine: not renamed back: XA.TXT -> A.TXT: " + c.reason + "\n"))
+        << "case " << c.name;
+    fs::remove("A.TXT");
+    fs::remove("XA.TXT");
+    fs::remove_all(store_.folder());
+  }
+}
+
 }  // namespace
 }  // namespace tarvine
