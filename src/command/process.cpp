@@ -187,8 +187,7 @@ RunResult RunRenames(const Options& options) {
 }
 
 RunResult RunUndo(bool dry_run) {
-  const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
-  const UndoResult result = TakeBackLatestRun(*renames, dry_run);
+  const UndoResult result = TakeBackLatestRun(dry_run);
   // Once a signal has cut one text short, none that follows could end a
   // wait for its reader.
   const Written noticed = WriteErr(result.notice);

@@ -69,11 +69,9 @@ TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
   EXPECT_TRUE(fs::is_directory(state_ + "/tarvine"));
   fs::rename("A.TXT", "XA.TXT");
 
-  const std::unique_ptr<RenameMaker> dry = RenameMakerFor(true);
   EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry would be renamed back; nothing was renamed (dry run).\n",
-            TakeBackLatestRun(*dry, true).out);
-  const std::unique_ptr<RenameMaker> real = RenameMakerFor(false);
-  const UndoResult result = TakeBackLatestRun(*real, false);
+            TakeBackLatestRun(true).out);
+  const UndoResult result = TakeBackLatestRun(false);
   EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", result.out);
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::set<std::string>{"A.TXT"}, Listing());

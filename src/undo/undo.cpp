@@ -292,7 +292,7 @@ UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
   }
 }
 
-UndoResult TakeBackLatestRun(RenameMaker& renames, bool dry_run) {
+UndoResult TakeBackLatestRun(bool dry_run) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) {
     return Failed(UndoExit::kRecordUnreadable,
@@ -309,8 +309,9 @@ UndoResult TakeBackLatestRun(RenameMaker& renames, bool dry_run) {
                   std::string("tarvine: cannot undo: cannot read the current directory: ") +
                       std::strerror(error));
   }
+  const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
   return TakeBackLatestRun(*UndoRecordsFor(*folder, dry_run), file_system.rule, *here.file,
-                           path.get(), LinuxUndoServices(renames), dry_run);
+                           path.get(), LinuxUndoServices(*renames), dry_run);
 }
 
 }  // namespace tarvine

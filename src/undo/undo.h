@@ -90,9 +90,10 @@ UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
                              const FileIdentity& directory, const std::string& path,
                              const UndoServices& services, bool dry_run);
 
-// The same on the current directory through `renames`, with the records in
-// the folder the environment names: for a dry undo, only read.
-UndoResult TakeBackLatestRun(RenameMaker& renames, bool dry_run);
+// The same on the current directory, with the records in the folder the
+// environment names. A dry undo's renames only judge, and its records are
+// only read: both chosen here, so neither can be a real undo's.
+UndoResult TakeBackLatestRun(bool dry_run);
 
 }  // namespace tarvine
 
