@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,12 @@ std::vector<int> DirectoryWideErrors() {
   if (statx(AT_FDCWD, ".", 0, STATX_BASIC_STATS, &status) == 0 &&
       (status.stx_attributes_mask & status.stx_attributes & kLocked) != 0) {
     errors.push_back(EPERM);
+  }
+  // Where renames claim new names first, no name can be claimed once no
+  // inode is left.
+  struct statvfs space {};
+  if (statvfs(".", &space) == 0 && space.f_files != 0 && space.f_favail == 0) {
+    errors.push_back(ENOSPC);
   }
   return errors;
 }

@@ -14,7 +14,8 @@ namespace tarvine {
 // EACCES only when the user cannot write or search the directory, since a
 // directory entry that the user cannot write refuses its own rename with it
 // too; EPERM only when the directory is immutable or append-only, since an
-// entry with either attribute refuses with it too.
+// entry with either attribute refuses with it too; ENOSPC only when the file
+// system has no inode left, since a rename may need a block of its own.
 std::vector<int> DirectoryWideErrors();
 
 }  // namespace tarvine

@@ -49,6 +49,7 @@ std::string RefusalLines(const std::vector<RenameRecord>& renames,
   // What the file system lacks holds for all of it.
   const auto for_directory = [&directory_errors](const RenameRecord& record) {
     return record.refusal == Refusal::kNoSafeRename ||
+           record.refusal == Refusal::kNoSafeDirectoryRename ||
            (record.refusal == Refusal::kSystem &&
             std::find(directory_errors.begin(), directory_errors.end(), record.error) !=
                 directory_errors.end());

@@ -70,6 +70,10 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
   const RenameRecord taken = Refused("E.TXT", "XE.TXT", Refusal::kTaken, 0, "XE.TXT");
   const RenameRecord unsafe_f = Refused("F.TXT", "XF.TXT", Refusal::kNoSafeRename, ENOSYS);
   const RenameRecord unsafe_g = Refused("G.TXT", "XG.TXT", Refusal::kNoSafeRename, ENOSYS);
+  const RenameRecord unsafe_h = Refused("H", "XH", Refusal::kNoSafeDirectoryRename, EPERM);
+  const RenameRecord unsafe_i = Refused("I", "XI", Refusal::kNoSafeDirectoryRename, EPERM);
+  const RenameRecord full_j = Refused("J.TXT", "XJ.TXT", Refusal::kSystem, ENOSPC);
+  const RenameRecord full_k = Refused("K.TXT", "XK.TXT", Refusal::kSystem, ENOSPC);
   struct Case {
     std::string name;
     std::vector<RenameRecord> renames;
@@ -107,6 +111,15 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
        "tarvine: not renamed: 2 entries: the file system cannot rename without replacing, nor "
        "claim the new name first: Function not implemented\n"
        "tarvine: not renamed: E.TXT -> XE.TXT: taken by XE.TXT\n"},
+      {"what it lacks for directories holds for all of them",
+       {unsafe_h, Renamed("Z.TXT", "XZ.TXT"), unsafe_i},
+       {EROFS},
+       "tarvine: not renamed: 2 entries: the file system cannot rename a directory without "
+       "replacing, nor onto the claim of its new name\n"},
+      {"no inode left",
+       {full_j, full_k},
+       {EROFS, ENOSPC},
+       "tarvine: not renamed: 2 entries: No space left on device\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.lines, RefusalLines(c.renames, c.directory_errors)) << "case " << c.name;

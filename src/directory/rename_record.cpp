@@ -59,6 +59,13 @@ std::string RefusalReason(const RenameRecord& record) {
       return std::string("the file system cannot rename without replacing, nor claim the new "
                          "name first: ") +
              std::strerror(record.error);
+    case Refusal::kNoSafeDirectoryRename:
+      return "the file system cannot rename a directory without replacing, nor onto the claim of "
+             "its new name";
+    case Refusal::kWrittenIntoClaim:
+      return "another program wrote into " + record.new_name + " as it was claimed; " +
+             (record.error == 0 ? "what it wrote is kept there"
+                                : "what it wrote is lost: " + SystemReason(record.error));
   }
   return "";
 }

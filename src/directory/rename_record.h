@@ -22,6 +22,12 @@ enum class Refusal : std::uint8_t {
   // The file system can neither rename without replacing nor claim the new
   // name first (`error` says which call it lacks).
   kNoSafeRename,
+  // The file system renames no directory onto the claim of its new name
+  // (`error` is its answer), and cannot rename it without replacing.
+  kNoSafeDirectoryRename,
+  // Another program wrote into the claim of the new name: what it wrote is
+  // kept there, unless `error` says why not.
+  kWrittenIntoClaim,
 };
 
 // Why a rename that a dry run judged possible may still be refused when it is
@@ -38,7 +44,8 @@ struct RenameRecord {
   std::string old_name;
   std::string new_name;
   Refusal refusal = Refusal::kNone;
-  int error = 0;                     // the errno, for kSystem, kNoSafeRename and kCannotTell
+  int error = 0;  // the errno, for kSystem, the refusals of no safe rename, kWrittenIntoClaim
+                  // and kCannotTell
   Text<12> taken_by{};               // the entry that has the name, for kTaken
   Caution caution = Caution::kNone;  // of a dry rename judged possible; never of a real one
 

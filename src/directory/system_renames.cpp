@@ -5,9 +5,19 @@
 #include <sys/sysmacros.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace tarvine {
 namespace {
+
+// What another program's new file has, before the umask.
+constexpr mode_t kReadWrite = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+
+mode_t CurrentUmask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
 
 bool LacksTheCall(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
 
@@ -49,7 +59,11 @@ int RenameNoReplace(const char* from, const char* to) {
 }
 
 int CreateNewFile(const char* name) {
-  return open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  return open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
+}
+
+int CreateKeptFile(const char* name) {
+  return open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReadWrite);
 }
 
 namespace {
@@ -95,48 +109,151 @@ void SystemRenames::RenameOntoClaim(RenameRecord& record) {
   const char* new_name = record.new_name.c_str();
   struct stat entry {};
   if (calls_.lstat(old_name, &entry) != 0) return record.Refuse(Refusal::kSystem, errno);
-  struct stat claim {};
+  HeldClaim claim;
   if (const int error = Claim(new_name, S_ISDIR(entry.st_mode), claim); error != 0) {
     return RefuseWithoutClaim(record, error);
+  }
+  // What another program writes into the claim before the rename stays
+  // there, once the claim is let go, with the permissions a file of its
+  // own would have.
+  if (WrittenInto(claim)) {
+    calls_.fchmod(claim.fd, kReadWrite & ~CurrentUmask());
+    Release(claim);
+    return record.Refuse(Refusal::kWrittenIntoClaim);
   }
   // Replaced, filled or taken away since it was made, the claim is another
   // program's doing, and stays; so does one that cannot be looked at.
   if (const int error = CheckClaim(new_name, claim); error != 0) {
+    Release(claim);
     return RefuseWithoutClaim(record, error == ENOENT ? EEXIST : error);
   }
-  if (calls_.rename(old_name, new_name) == 0) return;
-  const int rename_error = errno;
-  if (CheckClaim(new_name, claim) == 0) {
-    (void)(S_ISDIR(claim.st_mode) ? calls_.rmdir(new_name) : calls_.unlink(new_name));
+  if (calls_.rename(old_name, new_name) != 0) {
+    const int rename_error = errno;
+    if (CheckClaim(new_name, claim) == 0) {
+      (void)(S_ISDIR(claim.status.st_mode) ? calls_.rmdir(new_name) : calls_.unlink(new_name));
+    }
+    Release(claim);
+    if (S_ISDIR(entry.st_mode) && RefusesDirectoriesOntoClaims(rename_error)) {
+      return record.Refuse(Refusal::kNoSafeDirectoryRename, rename_error);
+    }
+    // A directory claim that another program has put something into cannot
+    // be replaced.
+    return RefuseWithoutClaim(record, rename_error == ENOTEMPTY ? EEXIST : rename_error);
   }
-  // A directory claim that another program has put something into cannot
-  // be replaced.
-  RefuseWithoutClaim(record, rename_error == ENOTEMPTY ? EEXIST : rename_error);
+  if (WrittenInto(claim)) KeepWhatWasWritten(record, claim);
+  Release(claim);
 }
 
-int SystemRenames::Claim(const char* name, bool directory, struct stat& claim) {
+// Some file systems (fusefat) refuse every rename of a directory onto
+// another with EPERM; in a sticky directory, EPERM may be the sticky
+// rule's, which holds for this entry alone.
+bool SystemRenames::RefusesDirectoriesOntoClaims(int rename_error) {
+  struct stat here {};
+  return rename_error == EPERM && calls_.lstat(".", &here) == 0 && (here.st_mode & S_ISVTX) == 0;
+}
+
+int SystemRenames::Claim(const char* name, bool directory, HeldClaim& claim) {
   if (directory) {
-    if (calls_.mkdir(name, S_IRWXU) != 0) return errno;
-    if (calls_.lstat_afresh(name, &claim) != 0) return errno;
-  } else {
-    const int fd = calls_.create_new_file(name);
-    if (fd < 0) return errno;
-    const int error = calls_.fstat_afresh(fd, &claim) == 0 ? 0 : errno;
-    // Closed before the rename: some FUSE file systems keep a file that is
-    // open when it is replaced under a hidden name of its own.
-    calls_.close(fd);
-    if (error != 0) return error;
+    if (calls_.mkdir(name, 0) != 0) return errno;
+    if (calls_.lstat_afresh(name, &claim.status) != 0) return errno;
+    // Another program's already, if it has put anything there.
+    return IsEmptyClaim(claim.status, directory) ? 0 : EEXIST;
   }
-  // Another program's already, if it has put anything there.
-  return IsEmptyClaim(claim, directory) ? 0 : EEXIST;
+  claim.fd = calls_.create_new_file(name);
+  if (claim.fd < 0) return errno;
+  // Watched at once, so that no other program's open goes unseen; one that
+  // came before has the claim open already.
+  claim.watched = calls_.watch_opens(claim.fd) == 0;
+  claim.open_elsewhere = !claim.watched && errno == EAGAIN;
+  if (calls_.fstat_afresh(claim.fd, &claim.status) != 0) {
+    const int error = errno;
+    Release(claim);
+    return error;
+  }
+  return 0;
 }
 
-int SystemRenames::CheckClaim(const char* name, const struct stat& claim) {
+int SystemRenames::CheckClaim(const char* name, const HeldClaim& claim) {
   struct stat now {};
   if (calls_.lstat_afresh(name, &now) != 0) return errno;
-  const bool held = now.st_dev == claim.st_dev && IsEmptyClaim(now, S_ISDIR(claim.st_mode)) &&
-                    SameTime(now.st_mtim, claim.st_mtim) && SameTime(now.st_ctim, claim.st_ctim);
+  const struct stat& made = claim.status;
+  const bool held = now.st_dev == made.st_dev && IsEmptyClaim(now, S_ISDIR(made.st_mode)) &&
+                    SameTime(now.st_mtim, made.st_mtim) && SameTime(now.st_ctim, made.st_ctim);
   return held ? 0 : EEXIST;
+}
+
+// Once renamed onto, the claim has no name: it is looked at through its
+// descriptor. One that cannot be looked at is taken as it was made.
+bool SystemRenames::WrittenInto(const HeldClaim& claim) {
+  if (claim.fd < 0) return false;
+  if (claim.open_elsewhere) return true;
+  if (claim.watched && calls_.opened_elsewhere(claim.fd) == 1) return true;
+  struct stat now {};
+  return calls_.fstat_afresh(claim.fd, &now) == 0 && now.st_size > 0;
+}
+
+// The entry goes back under its old name, so that the other program's file
+// has the name it wrote to. Should it not go back, it keeps the new name,
+// and what was written is lost.
+void SystemRenames::KeepWhatWasWritten(RenameRecord& record, HeldClaim& claim) {
+  if (MoveOntoNewClaim(record.new_name.c_str(), record.old_name.c_str()) != 0) return;
+  record.Refuse(Refusal::kWrittenIntoClaim, CopyClaim(claim, record.new_name.c_str()));
+}
+
+int SystemRenames::MoveOntoNewClaim(const char* from, const char* to) {
+  HeldClaim claim;
+  int error = Claim(to, false, claim);
+  if (error != 0) return error;
+  error = CheckClaim(to, claim);
+  if (error == 0 && calls_.rename(from, to) != 0) {
+    error = errno;
+    if (CheckClaim(to, claim) == 0) calls_.unlink(to);
+  }
+  Release(claim);
+  return error;
+}
+
+namespace {
+
+constexpr int kCloseWaits = 200;
+constexpr struct timespec kCloseWait = {.tv_sec = 0, .tv_nsec = 5'000'000};
+
+}  // namespace
+
+// An open held back goes on once the watch is let go; the watch is granted
+// again once every other program has closed the claim.
+int SystemRenames::CopyClaim(HeldClaim& claim, const char* name) {
+  if (claim.watched && calls_.stop_watching(claim.fd) == 0) {
+    for (int wait = 0; wait < kCloseWaits && calls_.watch_opens(claim.fd) != 0 && errno == EAGAIN;
+         ++wait) {
+      nanosleep(&kCloseWait, nullptr);
+    }
+  }
+  const int kept = calls_.create_kept_file(name);
+  if (kept < 0) return errno;
+  int error = 0;
+  char buffer[1 << 16];
+  for (off_t offset = 0;;) {
+    const ssize_t read = calls_.pread(claim.fd, buffer, sizeof buffer, offset);
+    if (read <= 0) {
+      if (read < 0) error = errno;
+      break;
+    }
+    for (ssize_t written = 0; written < read && error == 0;) {
+      const ssize_t now = calls_.write(kept, buffer + written, static_cast<size_t>(read - written));
+      if (now < 0) error = errno;
+      written += now > 0 ? now : 0;
+    }
+    if (error != 0) break;
+    offset += read;
+  }
+  if (calls_.close(kept) != 0 && error == 0) error = errno;
+  return error;
+}
+
+void SystemRenames::Release(HeldClaim& claim) {
+  if (claim.fd >= 0) calls_.close(claim.fd);
+  claim.fd = -1;
 }
 
 }  // namespace tarvine

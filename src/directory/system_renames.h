@@ -5,19 +5,24 @@
 //
 // The claim is an empty file made with O_CREAT | O_EXCL, or for a directory
 // an empty directory: both refuse a taken name by the file system's own
-// rule, case-insensitive on FAT. Just before the rename the claim is looked
-// at afresh from the file system, past the kernel's cache, to be still an
-// empty entry of the kind made, with the times it was made with. Its inode
-// number is no part of that: a FUSE file system makes them up, anew once
-// the kernel forgets an inode, and gives a removed file's number to the
-// next. The entry is under exactly one name at every moment. What stays
-// possible: another program that renames its own file onto the claim
-// between the check and the rename loses that file, and so does one that
-// puts an empty file of its own in the claim's place within the same tick
-// of the file system's clock (a second on FAT), or, where the rename fails,
-// in the instant between the claim's second check and its removal; a
-// process killed between the claim and the rename leaves the claim under
-// the new name.
+// rule, case-insensitive on FAT. It has no permissions where the file
+// system keeps them, so that only root can open it. Just before the rename
+// the claim is looked at afresh from the file system, past the kernel's
+// cache, to be still an empty entry of the kind made, with the times it was
+// made with. Its inode number is no part of that: a FUSE file system makes
+// them up, anew once the kernel forgets an inode, and gives a removed
+// file's number to the next. A file's claim is held open through the
+// rename, watched for another program's opens where the kernel allows it,
+// and looked at again once renamed onto: what another program wrote into it
+// is put back under the new name, and the entry under its old one. The
+// entry is under exactly one name at every moment. What stays possible:
+// another program that renames its own file onto the claim between the
+// check and the rename loses that file, and so does one that puts an empty
+// file of its own in the claim's place within the same tick of the file
+// system's clock (a second on FAT), or, where the rename fails, in the
+// instant between the claim's second check and its removal; a process
+// killed between the claim and the rename leaves the claim under the new
+// name.
 #ifndef TARVINE_DIRECTORY_SYSTEM_RENAMES_H_
 #define TARVINE_DIRECTORY_SYSTEM_RENAMES_H_
 
@@ -26,6 +31,7 @@
 
 #include <cstdio>
 
+#include "directory/claim_watch.h"
 #include "directory/rename_maker.h"
 
 namespace tarvine {
@@ -34,10 +40,16 @@ namespace tarvine {
 // `to` exists; 0 or -1 with errno, like renameat2(2) with RENAME_NOREPLACE.
 int RenameNoReplace(const char* from, const char* to);
 
-// Makes `name` in the current directory as a new empty file, readable and
-// writable by its owner alone, only while no entry has the name: a file
-// descriptor, or -1 with errno.
+// Makes `name` in the current directory as a new empty file without
+// permissions, open for reading and writing, only while no entry has the
+// name: a file descriptor, or -1 with errno.
 int CreateNewFile(const char* name);
+
+// Makes `name` in the current directory as a new empty file for what
+// another program wrote, with the permissions the umask leaves, only while
+// no entry has the name: a file descriptor open for writing, or -1 with
+// errno.
+int CreateKeptFile(const char* name);
 
 // lstat(2) of `name` in the current directory as the file system has it
 // now, asked past what the kernel has cached (statx with
@@ -57,11 +69,30 @@ struct RenameSystemCalls {
   int (*lstat_afresh)(const char* name, struct stat* status) = LstatAfresh;
   int (*create_new_file)(const char* name) = CreateNewFile;
   int (*fstat_afresh)(int fd, struct stat* status) = FstatAfresh;
+  int (*watch_opens)(int fd) = WatchOpens;
+  int (*opened_elsewhere)(int fd) = OpenedElsewhere;
+  int (*stop_watching)(int fd) = StopWatching;
+  int (*fchmod)(int fd, mode_t mode) = ::fchmod;
   int (*close)(int fd) = ::close;
   int (*mkdir)(const char* name, mode_t mode) = ::mkdir;
   int (*rename)(const char* from, const char* to) = ::rename;
   int (*unlink)(const char* name) = ::unlink;
   int (*rmdir)(const char* name) = ::rmdir;
+  // Where another program wrote into a claim, what it wrote is copied
+  // with these.
+  int (*create_kept_file)(const char* name) = CreateKeptFile;
+  ssize_t (*pread)(int fd, void* buffer, size_t size, off_t offset) = ::pread;
+  ssize_t (*write)(int fd, const void* buffer, size_t size) = ::write;
+};
+
+// A claim as made: what the file system reported of it, and for a file its
+// descriptor, held until the rename onto it is over, whether its opens are
+// watched, and whether another program had it open before they could be.
+struct HeldClaim {
+  struct stat status {};
+  int fd = -1;
+  bool watched = false;
+  bool open_elsewhere = false;
 };
 
 class SystemRenames : public RenameMaker {
@@ -73,11 +104,27 @@ class SystemRenames : public RenameMaker {
  private:
   void RenameOntoClaim(RenameRecord& record);
   // Makes the claim of `name`, for a directory or any other entry; an
-  // errno, or 0, with what the file system reported of the claim made.
-  int Claim(const char* name, bool directory, struct stat& claim);
+  // errno, or 0, with the claim made. A claim not made is closed.
+  int Claim(const char* name, bool directory, HeldClaim& claim);
   // 0 where `name` still holds the claim made as `claim`, EEXIST where it
   // holds something else, or the errno of looking at it.
-  int CheckClaim(const char* name, const struct stat& claim);
+  int CheckClaim(const char* name, const HeldClaim& claim);
+  // Whether another program has written into the claim, or is about to:
+  // something is in it, or an open of it is held back.
+  bool WrittenInto(const HeldClaim& claim);
+  // The entry, renamed onto a claim another program wrote into, put back
+  // under its old name, and what was written put under the new one.
+  void KeepWhatWasWritten(RenameRecord& record, HeldClaim& claim);
+  // Moves the file `from` onto a claim of `to`, made, checked and let go:
+  // 0, or an errno.
+  int MoveOntoNewClaim(const char* from, const char* to);
+  // Once every other program has closed the claim, or a second has passed,
+  // copies what it holds into a new file `name`: 0, or an errno.
+  int CopyClaim(HeldClaim& claim, const char* name);
+  void Release(HeldClaim& claim);
+  // Whether `rename_error` of a directory's rename onto its claim is the
+  // file system's refusal of any such rename.
+  bool RefusesDirectoriesOntoClaims(int rename_error);
 
   RenameSystemCalls calls_;
   // Learnt at the first refusal of the flag, so that the rest of the run

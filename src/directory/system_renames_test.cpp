@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "directory/linux_directory.h"
 #include "testing/temporary_directory.h"
@@ -34,7 +35,20 @@ int RenameWithoutNoReplace(const char* /*from*/, const char* /*to*/) {
 
 // What another program does at a moment of the rename, once.
 std::function<void()> after_claim;
+std::function<void()> after_watch;
 std::function<void()> before_rename;
+
+// The claim whose opens were watched last.
+int watched_fd = -1;
+
+int WatchThenAct(int fd) {
+  watched_fd = fd;
+  const int result = WatchOpens(fd);
+  const int error = errno;
+  if (after_watch) std::exchange(after_watch, nullptr)();
+  errno = error;
+  return result;
+}
 
 int CreateThenAct(const char* name) {
   const int fd = CreateNewFile(name);
@@ -55,6 +69,7 @@ int ActThenRename(const char* from, const char* to) {
 
 constexpr RenameSystemCalls kWithoutNoReplace{.rename_no_replace = RenameWithoutNoReplace,
                                               .create_new_file = CreateThenAct,
+                                              .watch_opens = WatchThenAct,
                                               .mkdir = MakeDirectoryThenAct,
                                               .rename = ActThenRename};
 
@@ -63,6 +78,7 @@ class SystemRenamesTest : public testing::TemporaryDirectoryTest {
   SystemRenamesTest() { no_replace_calls = 0; }
   ~SystemRenamesTest() override {
     after_claim = nullptr;
+    after_watch = nullptr;
     before_rename = nullptr;
   }
 
@@ -124,9 +140,11 @@ TEST_F(SystemRenamesTest, AClaimThatAnotherProgramTookOverIsNeverReplaced) {
     const char* name;
     bool directory;
     std::function<void()> at_claim;
+    Refusal refusal = Refusal::kCreatedMeanwhile;
   } cases[] = {
       {"a file saved over the claim", false, [] { Save("NEW", "theirs"); }},
-      {"the claim written to", false, [] { std::ofstream("NEW") << "theirs"; }},
+      {"the claim written to", false, [] { std::ofstream("NEW") << "theirs"; },
+       Refusal::kWrittenIntoClaim},
       {"a file saved over a directory's claim", true,
        [] {
          fs::remove("NEW");
@@ -145,7 +163,7 @@ TEST_F(SystemRenamesTest, AClaimThatAnotherProgramTookOverIsNeverReplaced) {
     after_claim = c.at_claim;
     SystemRenames renames(kWithoutNoReplace);
     const RenameRecord record = Rename(renames, "OLD", "NEW");
-    EXPECT_EQ(Refusal::kCreatedMeanwhile, record.refusal) << "case " << c.name;
+    EXPECT_EQ(c.refusal, record.refusal) << "case " << c.name;
     EXPECT_EQ((std::set<std::string>{"NEW", "OLD"}), Listing()) << "case " << c.name;
     EXPECT_EQ("mine", Content(c.directory ? "OLD/IN" : "OLD")) << "case " << c.name;
     EXPECT_EQ("theirs", Content(fs::is_directory("NEW") ? "NEW/THEIRS" : "NEW"))
@@ -222,6 +240,132 @@ TEST_F(SystemRenamesTest, ARefusedClaimOrRenameLeavesTheEntryAndOnlyTheirFiles) 
     EXPECT_EQ("mine", Content("OLD")) << "case " << c.name;
     if (c.listing.contains("NEW")) {
       EXPECT_EQ(c.new_content, Content("NEW")) << "case " << c.name;
+    }
+  }
+}
+
+// A file system that refuses every rename of a directory onto another has
+// no safe rename of a directory; in a sticky directory the refusal may be
+// the sticky rule's, for that entry alone.
+TEST_F(SystemRenamesTest, ADirectoryRefusedOntoItsClaimHasNoSafeRename) {
+  const struct {
+    const char* name;
+    bool directory;
+    bool sticky;
+    Refusal refusal;
+  } cases[] = {
+      {"a directory", true, false, Refusal::kNoSafeDirectoryRename},
+      {"a directory in a sticky directory", true, true, Refusal::kSystem},
+      {"a file", false, false, Refusal::kSystem},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& name : Listing()) fs::remove_all(name);
+    if (c.directory) {
+      fs::create_directory("OLD");
+    } else {
+      MakeFile("OLD", "mine");
+    }
+    fs::permissions(".", fs::perms::sticky_bit,
+                    c.sticky ? fs::perm_options::add : fs::perm_options::remove);
+    SystemRenames renames({.rename_no_replace = RenameWithoutNoReplace,
+                           .rename = [](const char*, const char*) { return Fail(EPERM); }});
+    const RenameRecord record = Rename(renames, "OLD", "NEW");
+    EXPECT_EQ(c.refusal, record.refusal) << "case " << c.name;
+    EXPECT_EQ(EPERM, record.error) << "case " << c.name;
+    EXPECT_EQ((std::set<std::string>{"OLD"}), Listing()) << "case " << c.name;
+  }
+}
+
+// Only root can open a claim where the file system keeps permissions.
+TEST_F(SystemRenamesTest, AClaimHasNoPermissions) {
+  for (const bool directory : {false, true}) {
+    for (const std::string& name : Listing()) fs::remove_all(name);
+    if (directory) {
+      fs::create_directory("OLD");
+    } else {
+      MakeFile("OLD", "mine");
+    }
+    fs::perms claimed = fs::perms::unknown;
+    after_claim = [&claimed] { claimed = fs::symlink_status("NEW").permissions(); };
+    SystemRenames renames(kWithoutNoReplace);
+    EXPECT_TRUE(Rename(renames, "OLD", "NEW").renamed()) << "case directory " << directory;
+    EXPECT_EQ(fs::perms::none, claimed) << "case directory " << directory;
+  }
+}
+
+// Another program writing into NEW, as `flags` open it, in a thread of its
+// own: started, and waited for until the kernel holds its open back for the
+// watch of the claim.
+std::thread writer;
+void StartWriterHeldBack(int flags) {
+  writer = std::thread([flags] {
+    const int fd = open("NEW", O_WRONLY | flags);
+    if (fd >= 0) {
+      EXPECT_EQ(6, write(fd, "theirs", 6));
+      close(fd);
+    }
+  });
+  while (OpenedElsewhere(watched_fd) != 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+int fd_held_open = -1;
+
+// Whenever another program opens the claim, what it writes into it is kept
+// under the new name, with the permissions it would have had, and the entry
+// keeps its old one: before the rename, as the claim is left to it; after
+// it, as the entry goes back and what was written is copied.
+TEST_F(SystemRenamesTest, WhatAnotherProgramWritesIntoTheClaimIsKeptUnderTheNewName) {
+  const struct {
+    const char* name;
+    std::function<void()> at_claim, at_watch, at_rename;
+    RenameSystemCalls calls;
+    int error = 0;
+    std::set<std::string> listing = {"NEW", "OLD"};
+  } cases[] = {
+      {"opened before the claim was watched",
+       [] {
+         fd_held_open = open("NEW", O_WRONLY);
+         EXPECT_EQ(6, write(fd_held_open, "theirs", 6));
+       },
+       nullptr, nullptr, kWithoutNoReplace},
+      {"opened before the check", nullptr, [] { StartWriterHeldBack(O_TRUNC); }, nullptr,
+       kWithoutNoReplace},
+      {"opened between the check and the rename", nullptr, nullptr,
+       [] { StartWriterHeldBack(O_TRUNC); }, kWithoutNoReplace},
+      {"appended to between the check and the rename", nullptr, nullptr,
+       [] { StartWriterHeldBack(O_APPEND); }, kWithoutNoReplace},
+      {"written into between the check and the rename, unwatched", nullptr, nullptr,
+       [] { std::ofstream("NEW") << "theirs"; },
+       {.watch_opens = [](int) { return Fail(EINVAL); }}},
+      {"written into, and no file can be made for it", nullptr, nullptr,
+       [] { std::ofstream("NEW") << "theirs"; },
+       {.watch_opens = [](int) { return Fail(EINVAL); },
+        .create_kept_file = [](const char*) { return Fail(ENOSPC); }},
+       ENOSPC,
+       {"OLD"}},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& name : Listing()) fs::remove_all(name);
+    MakeFile("OLD", "mine");
+    after_claim = c.at_claim;
+    after_watch = c.at_watch;
+    before_rename = c.at_rename;
+    RenameSystemCalls calls = c.calls;
+    calls.rename_no_replace = RenameWithoutNoReplace;
+    calls.create_new_file = CreateThenAct;
+    calls.rename = ActThenRename;
+    if (calls.watch_opens == WatchOpens) calls.watch_opens = WatchThenAct;
+    SystemRenames renames(calls);
+    const RenameRecord record = Rename(renames, "OLD", "NEW");
+    if (writer.joinable()) writer.join();
+    if (fd_held_open >= 0) close(std::exchange(fd_held_open, -1));
+    EXPECT_EQ(Refusal::kWrittenIntoClaim, record.refusal) << "case " << c.name;
+    EXPECT_EQ(c.error, record.error) << "case " << c.name;
+    EXPECT_EQ(c.listing, Listing()) << "case " << c.name;
+    EXPECT_EQ("mine", Content("OLD")) << "case " << c.name;
+    if (c.listing.contains("NEW")) {
+      EXPECT_EQ("theirs", Content("NEW")) << "case " << c.name;
+      EXPECT_NE(fs::perms::none, fs::status("NEW").permissions()) << "case " << c.name;
     }
   }
 }
