@@ -351,29 +351,23 @@ class FuseRenameTest(DirectoryTestCase):
                 f.write(theirs)
             os.rename(temporary, os.path.join(folder, name))
 
-        def write_into(folder, name):
-            fd = os.open(os.path.join(folder, name), os.O_WRONLY | os.O_TRUNC)
-            try:
-                os.write(fd, theirs)
-            finally:
-                os.close(fd)
-
         def make_anew(folder, name):
             os.unlink(os.path.join(folder, name))
             create_new(os.path.join(folder, name), b"")
 
         on_cards = [  # how, the name it uses, the name its file has then, its content
             ("saved over", save_over, "TRIP0004.JPG", "TRIP0004.JPG", theirs),
-            ("written into", write_into, "TRIP0004.JPG", "TRIP0004.JPG", theirs),
             ("removed and made anew, empty", make_anew, "TRIP0004.JPG", "TRIP0004.JPG", b""),
             ("saved over in another case", save_over, "trip0004.jpg", "trip0004.jpg", theirs),
-            ("written into in another case", write_into, "trip0004.jpg", "TRIP0004.JPG",
-             theirs),
         ]
         # The file system, whether the other program goes round the mount,
         # and the case. bindfs gives the inode number of a file removed to
         # the next file made, so only the claim's time tells them apart.
-        cases = [(kind, False, *case) for kind in CARDS for case in on_cards] + [
+        # exfat-fuse dies when a file that is open is replaced under its name
+        # in another case, as the claim is open until the rename onto it is
+        # over: that case is FAT32's alone.
+        cases = [(kind, False, *case) for kind in CARDS for case in on_cards
+                 if not (kind == "exFAT" and case[0] == "saved over in another case")] + [
             ("bindfs", False, "saved over", save_over, "TRIP0004.JPG", "TRIP0004.JPG", theirs),
             ("bindfs", False, "removed and made anew, empty", make_anew, "TRIP0004.JPG",
              "TRIP0004.JPG", b""),
@@ -398,7 +392,8 @@ class FuseRenameTest(DirectoryTestCase):
                 hold = self.hold_renames(looks=[4])
                 process = self.start(folder, "*.JPG", "TRIP", "NEW", "1", hold=hold)
                 hold.expect("held look 4", process)
-                self.assertEqual(b"", contents_of(folder)["TRIP0004.JPG"])
+                # Looked at, not opened: the run watches the claim's opens.
+                self.assertEqual(0, os.stat(os.path.join(folder, "TRIP0004.JPG")).st_size)
                 take(other, name)
                 hold.release()
                 # Any further look at the same claim goes on at once.
@@ -421,6 +416,80 @@ class FuseRenameTest(DirectoryTestCase):
                 self.assertHolds(expected, folder)
                 self.assertEqual((1, f"{REFUSAL}IMG_0004.JPG -> TRIP0004.JPG: "
                                      f"{CREATED_MEANWHILE}\n"), (process.returncode, stderr))
+
+    def test_what_another_program_writes_into_a_claim_is_kept_and_the_entry_refused(self):
+        # Root writes into the fourth claim as the run is held at its look at
+        # it, or at the rename onto it: its open waits for the run, which has
+        # the claim open and watched, and leaves the claim to it, or once
+        # renamed onto, puts the entry back under its old name and what was
+        # written under the new one. In another case, or round bindfs's
+        # mount, the writer reaches the claim as another file of the kernel's,
+        # whose opens are not held back: what it wrote is seen as the claim
+        # no longer empty, or once renamed onto, by its size. fusefat cannot
+        # read a file renamed while open: there what was written into a claim
+        # renamed onto is lost, and the run says so.
+        theirs = b"their picture\n"
+        holds = {"look": dict(looks=[4]), "rename": dict(plain_renames=[4])}
+        cases = [  # file system, held at, how the shell opens, the name it uses, round the mount
+            *[(kind, at, how, "TRIP0004.JPG", False) for kind in ("bindfs", *CARDS)
+              for at in holds for how in (">", ">>")],
+            *[(kind, at, ">", "trip0004.jpg", False) for kind in CARDS for at in holds],
+            ("bindfs", "rename", ">", "TRIP0004.JPG", True),
+        ]
+        places = {}  # where the run goes, and where the other program does round the mount
+        for number, (kind, at, how, name, round_the_mount) in enumerate(cases, 1):
+            with self.subTest(kind=kind, at=at, how=how, name=name, round=round_the_mount):
+                if kind not in places:
+                    if kind == "bindfs":
+                        places[kind] = self.mount_without_rename_noreplace()[::-1]
+                    else:
+                        root = Card(self, kind).root
+                        places[kind] = (root, root)
+                seen, source = places[kind]
+                folder = os.path.join(seen, f"CASE{number}")
+                os.mkdir(folder)
+                other = os.path.join(source if round_the_mount else seen, f"CASE{number}")
+                contents = make_pictures(folder)
+                hold = self.hold_renames(**holds[at])
+                process = self.start(folder, "*.JPG", "TRIP", "NEW", "1", hold=hold)
+                held = f"held {at} 4"
+                hold.expect(held, process)
+                writer = subprocess.Popen(
+                    ["sh", "-c", f'printf "their picture\\n" {how} "$1"', "sh",
+                     os.path.join(other, name)], stderr=subprocess.PIPE, text=True)
+                self.addCleanup(writer.kill)
+                held_back = not round_the_mount and name == "TRIP0004.JPG"
+                if not held_back:
+                    writer.wait(timeout=60)
+                else:
+                    wait_until(lambda: f"LEASE  BREAKING  UNLCK {process.pid} " in
+                               sh("cat", "/proc/locks"), "the writer's open held back")
+                hold.release()
+                while process.poll() is None:
+                    if hold.poll(0.05) == held:
+                        hold.release()
+                stdout, stderr = process.communicate(timeout=60)
+                self.assertEqual((0, ""), (writer.wait(timeout=60), writer.stderr.read()))
+
+                kept = kind != "FAT32" or at == "look"
+                if at == "look" and not held_back:
+                    reason = CREATED_MEANWHILE
+                else:
+                    reason = ("another program wrote into TRIP0004.JPG as it was claimed; " +
+                              ("what it wrote is kept there" if kept else
+                               "what it wrote is lost, as it could not be copied: "
+                               "permission denied"))
+                self.assertEqual((1, f"{REFUSAL}IMG_0004.JPG -> TRIP0004.JPG: {reason}\n"),
+                                 (process.returncode, stderr))
+                expected = {new: contents[old] for old, new in zip(PICTURES, NUMBERED)
+                            if new != "TRIP0004.JPG"}
+                expected["IMG_0004.JPG"] = contents["IMG_0004.JPG"]
+                if kept:
+                    expected["TRIP0004.JPG"] = theirs
+                self.assertHolds(expected, folder)
+                if kind == "bindfs":
+                    self.assertNotEqual(
+                        0, os.stat(os.path.join(folder, "TRIP0004.JPG")).st_mode & 0o777)
 
     def test_a_run_killed_between_a_claim_and_its_rename_leaves_only_the_claim(self):
         def files(folder):

@@ -16,11 +16,16 @@ int WatchOpens(int fd) {
 }
 
 // While another open is held back, the kernel gives the lease it is to be
-// brought down to.
-int OpenedElsewhere(int fd) {
-  const int lease = fcntl(fd, F_GETLEASE);
-  if (lease < 0) return -1;
-  return lease == F_WRLCK ? 0 : 1;
+// brought down to: a read lease for a reader, none for a writer.
+OtherOpen OtherOpenOf(int fd) {
+  switch (fcntl(fd, F_GETLEASE)) {
+    case F_WRLCK:
+      return OtherOpen::kNone;
+    case F_RDLCK:
+      return OtherOpen::kForReading;
+    default:
+      return OtherOpen::kForWriting;
+  }
 }
 
 int StopWatching(int fd) { return fcntl(fd, F_SETLEASE, F_UNLCK); }

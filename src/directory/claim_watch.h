@@ -9,7 +9,12 @@
 #ifndef TARVINE_DIRECTORY_CLAIM_WATCH_H_
 #define TARVINE_DIRECTORY_CLAIM_WATCH_H_
 
+#include <cstdint>
+
 namespace tarvine {
+
+// What another program has asked to open a watched file for.
+enum class OtherOpen : std::uint8_t { kNone, kForReading, kForWriting };
 
 // Asks to be told of every other open of the file `fd`, open for reading
 // and writing, as a write lease: 0, or -1 with errno, EAGAIN where another
@@ -17,9 +22,10 @@ namespace tarvine {
 // the user lacks CAP_LEASE, EINVAL where the file system grants none.
 int WatchOpens(int fd);
 
-// Whether another program has asked to open the watched `fd` since: 1 or
-// 0, or -1 with errno.
-int OpenedElsewhere(int fd);
+// What another program has asked to open the watched `fd` for since, if
+// anything. A watch the kernel took away, as it does once an open has been
+// held back for /proc/sys/fs/lease-break-time, tells of writing.
+OtherOpen OtherOpenOf(int fd);
 
 // Lets go of the watch of `fd`, so that an open held back goes on: 0, or -1
 // with errno.

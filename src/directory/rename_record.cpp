@@ -65,7 +65,8 @@ std::string RefusalReason(const RenameRecord& record) {
     case Refusal::kWrittenIntoClaim:
       return "another program wrote into " + record.new_name + " as it was claimed; " +
              (record.error == 0 ? "what it wrote is kept there"
-                                : "what it wrote is lost: " + SystemReason(record.error));
+                                : "what it wrote is lost, as it could not be copied: " +
+                                      SystemReason(record.error));
   }
   return "";
 }

@@ -113,19 +113,20 @@ void SystemRenames::RenameOntoClaim(RenameRecord& record) {
   if (const int error = Claim(new_name, S_ISDIR(entry.st_mode), claim); error != 0) {
     return RefuseWithoutClaim(record, error);
   }
-  // What another program writes into the claim before the rename stays
-  // there, once the claim is let go, with the permissions a file of its
-  // own would have.
-  if (WrittenInto(claim)) {
+  // Replaced, filled or taken away since it was made, the claim is another
+  // program's doing, and stays; so does one that cannot be looked at. What
+  // another program opens it to write stays there too, once it is let go,
+  // with the permissions a file of its own would have. Looked at by its
+  // descriptor, a FUSE file system tells of whatever has its name.
+  const int check_error = CheckClaim(new_name, claim);
+  if (claim.fd >= 0 && OpenedForWriting(claim)) {
     calls_.fchmod(claim.fd, kReadWrite & ~CurrentUmask());
     Release(claim);
     return record.Refuse(Refusal::kWrittenIntoClaim);
   }
-  // Replaced, filled or taken away since it was made, the claim is another
-  // program's doing, and stays; so does one that cannot be looked at.
-  if (const int error = CheckClaim(new_name, claim); error != 0) {
+  if (check_error != 0) {
     Release(claim);
-    return RefuseWithoutClaim(record, error == ENOENT ? EEXIST : error);
+    return RefuseWithoutClaim(record, check_error == ENOENT ? EEXIST : check_error);
   }
   if (calls_.rename(old_name, new_name) != 0) {
     const int rename_error = errno;
@@ -182,12 +183,24 @@ int SystemRenames::CheckClaim(const char* name, const HeldClaim& claim) {
   return held ? 0 : EEXIST;
 }
 
+// A reader (an indexer, a thumbnailer) is let go on at once, as the run
+// cannot share its watch: what is written after it is seen by its size
+// once renamed onto.
+bool SystemRenames::OpenedForWriting(HeldClaim& claim) {
+  if (claim.open_elsewhere) return true;
+  if (!claim.watched) return false;
+  const OtherOpen other = calls_.other_open(claim.fd);
+  if (other == OtherOpen::kForReading && calls_.stop_watching(claim.fd) == 0) {
+    claim.watched = false;
+  }
+  return other == OtherOpen::kForWriting;
+}
+
 // Once renamed onto, the claim has no name: it is looked at through its
 // descriptor. One that cannot be looked at is taken as it was made.
-bool SystemRenames::WrittenInto(const HeldClaim& claim) {
+bool SystemRenames::WrittenInto(HeldClaim& claim) {
   if (claim.fd < 0) return false;
-  if (claim.open_elsewhere) return true;
-  if (claim.watched && calls_.opened_elsewhere(claim.fd) == 1) return true;
+  if (OpenedForWriting(claim)) return true;
   struct stat now {};
   return calls_.fstat_afresh(claim.fd, &now) == 0 && now.st_size > 0;
 }
@@ -200,16 +213,18 @@ void SystemRenames::KeepWhatWasWritten(RenameRecord& record, HeldClaim& claim) {
   record.Refuse(Refusal::kWrittenIntoClaim, CopyClaim(claim, record.new_name.c_str()));
 }
 
+// Let go before the rename: a FUSE file system keeps a file that is open
+// as it is replaced under a hidden name of its own until it is closed.
 int SystemRenames::MoveOntoNewClaim(const char* from, const char* to) {
   HeldClaim claim;
   int error = Claim(to, false, claim);
   if (error != 0) return error;
   error = CheckClaim(to, claim);
+  Release(claim);
   if (error == 0 && calls_.rename(from, to) != 0) {
     error = errno;
     if (CheckClaim(to, claim) == 0) calls_.unlink(to);
   }
-  Release(claim);
   return error;
 }
 
@@ -221,7 +236,8 @@ constexpr struct timespec kCloseWait = {.tv_sec = 0, .tv_nsec = 5'000'000};
 }  // namespace
 
 // An open held back goes on once the watch is let go; the watch is granted
-// again once every other program has closed the claim.
+// again once every other program has closed the claim. The file for what
+// was written is made only once the claim can be read.
 int SystemRenames::CopyClaim(HeldClaim& claim, const char* name) {
   if (claim.watched && calls_.stop_watching(claim.fd) == 0) {
     for (int wait = 0; wait < kCloseWaits && calls_.watch_opens(claim.fd) != 0 && errno == EAGAIN;
@@ -229,23 +245,23 @@ int SystemRenames::CopyClaim(HeldClaim& claim, const char* name) {
       nanosleep(&kCloseWait, nullptr);
     }
   }
+  char buffer[1 << 16];
+  off_t offset = 0;
+  ssize_t read = calls_.pread(claim.fd, buffer, sizeof buffer, offset);
+  if (read < 0) return errno;
   const int kept = calls_.create_kept_file(name);
   if (kept < 0) return errno;
   int error = 0;
-  char buffer[1 << 16];
-  for (off_t offset = 0;;) {
-    const ssize_t read = calls_.pread(claim.fd, buffer, sizeof buffer, offset);
-    if (read <= 0) {
-      if (read < 0) error = errno;
-      break;
-    }
+  while (read > 0 && error == 0) {
     for (ssize_t written = 0; written < read && error == 0;) {
       const ssize_t now = calls_.write(kept, buffer + written, static_cast<size_t>(read - written));
       if (now < 0) error = errno;
       written += now > 0 ? now : 0;
     }
-    if (error != 0) break;
     offset += read;
+    if (error == 0 && (read = calls_.pread(claim.fd, buffer, sizeof buffer, offset)) < 0) {
+      error = errno;
+    }
   }
   if (calls_.close(kept) != 0 && error == 0) error = errno;
   return error;

@@ -70,7 +70,7 @@ struct RenameSystemCalls {
   int (*create_new_file)(const char* name) = CreateNewFile;
   int (*fstat_afresh)(int fd, struct stat* status) = FstatAfresh;
   int (*watch_opens)(int fd) = WatchOpens;
-  int (*opened_elsewhere)(int fd) = OpenedElsewhere;
+  OtherOpen (*other_open)(int fd) = OtherOpenOf;
   int (*stop_watching)(int fd) = StopWatching;
   int (*fchmod)(int fd, mode_t mode) = ::fchmod;
   int (*close)(int fd) = ::close;
@@ -109,9 +109,13 @@ class SystemRenames : public RenameMaker {
   // 0 where `name` still holds the claim made as `claim`, EEXIST where it
   // holds something else, or the errno of looking at it.
   int CheckClaim(const char* name, const HeldClaim& claim);
-  // Whether another program has written into the claim, or is about to:
-  // something is in it, or an open of it is held back.
-  bool WrittenInto(const HeldClaim& claim);
+  // Whether another program had the file's claim open before it was
+  // watched, or has asked since to open it for writing.
+  bool OpenedForWriting(HeldClaim& claim);
+  // Whether another program has written into the claim renamed onto, or is
+  // about to: something is in it, or an open of it for writing is held
+  // back.
+  bool WrittenInto(HeldClaim& claim);
   // The entry, renamed onto a claim another program wrote into, put back
   // under its old name, and what was written put under the new one.
   void KeepWhatWasWritten(RenameRecord& record, HeldClaim& claim);

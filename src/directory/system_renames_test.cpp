@@ -140,11 +140,9 @@ TEST_F(SystemRenamesTest, AClaimThatAnotherProgramTookOverIsNeverReplaced) {
     const char* name;
     bool directory;
     std::function<void()> at_claim;
-    Refusal refusal = Refusal::kCreatedMeanwhile;
   } cases[] = {
       {"a file saved over the claim", false, [] { Save("NEW", "theirs"); }},
-      {"the claim written to", false, [] { std::ofstream("NEW") << "theirs"; },
-       Refusal::kWrittenIntoClaim},
+      {"the claim written to", false, [] { std::ofstream("NEW") << "theirs"; }},
       {"a file saved over a directory's claim", true,
        [] {
          fs::remove("NEW");
@@ -163,7 +161,7 @@ TEST_F(SystemRenamesTest, AClaimThatAnotherProgramTookOverIsNeverReplaced) {
     after_claim = c.at_claim;
     SystemRenames renames(kWithoutNoReplace);
     const RenameRecord record = Rename(renames, "OLD", "NEW");
-    EXPECT_EQ(c.refusal, record.refusal) << "case " << c.name;
+    EXPECT_EQ(Refusal::kCreatedMeanwhile, record.refusal) << "case " << c.name;
     EXPECT_EQ((std::set<std::string>{"NEW", "OLD"}), Listing()) << "case " << c.name;
     EXPECT_EQ("mine", Content(c.directory ? "OLD/IN" : "OLD")) << "case " << c.name;
     EXPECT_EQ("theirs", Content(fs::is_directory("NEW") ? "NEW/THEIRS" : "NEW"))
@@ -293,19 +291,35 @@ TEST_F(SystemRenamesTest, AClaimHasNoPermissions) {
   }
 }
 
-// Another program writing into NEW, as `flags` open it, in a thread of its
-// own: started, and waited for until the kernel holds its open back for the
-// watch of the claim.
-std::thread writer;
-void StartWriterHeldBack(int flags) {
-  writer = std::thread([flags] {
-    const int fd = open("NEW", O_WRONLY | flags);
-    if (fd >= 0) {
+// Another program opening NEW as `flags` say, in a thread of its own, and
+// writing into it unless it opens it for reading: started, and waited for
+// until the kernel holds its open back for the watch of the claim.
+std::thread opener;
+void StartOpenerHeldBack(int flags) {
+  opener = std::thread([flags] {
+    const int fd = open("NEW", flags);
+    if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
       EXPECT_EQ(6, write(fd, "theirs", 6));
-      close(fd);
     }
+    if (fd >= 0) close(fd);
   });
-  while (OpenedElsewhere(watched_fd) != 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const OtherOpen held_back =
+      (flags & O_ACCMODE) == O_RDONLY ? OtherOpen::kForReading : OtherOpen::kForWriting;
+  while (OtherOpenOf(watched_fd) != held_back) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// A reader of the claim, as an indexer that opens each new file, goes on
+// at once, and the rename is made.
+TEST_F(SystemRenamesTest, AReaderOfTheClaimGoesOnAndTheRenameIsMade) {
+  MakeFile("OLD", "mine");
+  after_watch = [] { StartOpenerHeldBack(O_RDONLY); };
+  SystemRenames renames(kWithoutNoReplace);
+  EXPECT_TRUE(Rename(renames, "OLD", "NEW").renamed());
+  opener.join();
+  EXPECT_EQ((std::set<std::string>{"NEW"}), Listing());
+  EXPECT_EQ("mine", Content("NEW"));
 }
 
 int fd_held_open = -1;
@@ -328,12 +342,12 @@ TEST_F(SystemRenamesTest, WhatAnotherProgramWritesIntoTheClaimIsKeptUnderTheNewN
          EXPECT_EQ(6, write(fd_held_open, "theirs", 6));
        },
        nullptr, nullptr, kWithoutNoReplace},
-      {"opened before the check", nullptr, [] { StartWriterHeldBack(O_TRUNC); }, nullptr,
+      {"opened before the check", nullptr, [] { StartOpenerHeldBack(O_WRONLY | O_TRUNC); }, nullptr,
        kWithoutNoReplace},
       {"opened between the check and the rename", nullptr, nullptr,
-       [] { StartWriterHeldBack(O_TRUNC); }, kWithoutNoReplace},
+       [] { StartOpenerHeldBack(O_WRONLY | O_TRUNC); }, kWithoutNoReplace},
       {"appended to between the check and the rename", nullptr, nullptr,
-       [] { StartWriterHeldBack(O_APPEND); }, kWithoutNoReplace},
+       [] { StartOpenerHeldBack(O_WRONLY | O_APPEND); }, kWithoutNoReplace},
       {"written into between the check and the rename, unwatched", nullptr, nullptr,
        [] { std::ofstream("NEW") << "theirs"; },
        {.watch_opens = [](int) { return Fail(EINVAL); }}},
@@ -342,6 +356,12 @@ TEST_F(SystemRenamesTest, WhatAnotherProgramWritesIntoTheClaimIsKeptUnderTheNewN
        {.watch_opens = [](int) { return Fail(EINVAL); },
         .create_kept_file = [](const char*) { return Fail(ENOSPC); }},
        ENOSPC,
+       {"OLD"}},
+      {"written into, and it cannot be read back", nullptr, nullptr,
+       [] { std::ofstream("NEW") << "theirs"; },
+       {.watch_opens = [](int) { return Fail(EINVAL); },
+        .pread = [](int, void*, size_t, off_t) -> ssize_t { return Fail(EPERM); }},
+       EPERM,
        {"OLD"}},
   };
   for (const auto& c : cases) {
@@ -357,7 +377,7 @@ TEST_F(SystemRenamesTest, WhatAnotherProgramWritesIntoTheClaimIsKeptUnderTheNewN
     if (calls.watch_opens == WatchOpens) calls.watch_opens = WatchThenAct;
     SystemRenames renames(calls);
     const RenameRecord record = Rename(renames, "OLD", "NEW");
-    if (writer.joinable()) writer.join();
+    if (opener.joinable()) opener.join();
     if (fd_held_open >= 0) close(std::exchange(fd_held_open, -1));
     EXPECT_EQ(Refusal::kWrittenIntoClaim, record.refusal) << "case " << c.name;
     EXPECT_EQ(c.error, record.error) << "case " << c.name;
