@@ -453,13 +453,13 @@ class DirectoryTestCase(unittest.TestCase):
                               capture_output=True, text=True, env=plain_environment(),
                               timeout=120)
 
-    def mount_without_rename_noreplace(self, *options):
-        """A fresh directory seen through bindfs, which lacks the flag, with
-        bindfs's `options`; the source and the mount."""
+    def mount_without_rename_noreplace(self, *options, source=None):
+        """`source`, or a fresh directory, seen through bindfs, which lacks
+        the flag, with bindfs's `options`; the source and the mount."""
         if not os.access("/dev/fuse", os.R_OK | os.W_OK):
             self.skipTest("needs /dev/fuse")
         require_tools(self, "bindfs")
-        source, mount = self.new_directory(), self.new_directory()
+        source, mount = source or self.new_directory(), self.new_directory()
         subprocess.run(["bindfs", *options, source, mount], check=True, timeout=30)
         unmount = shutil.which("fusermount3") or "fusermount"
 

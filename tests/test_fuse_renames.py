@@ -9,6 +9,7 @@ check clean afterwards, read by tools that go round the driver. Needs root:
 the exFAT image is on a loop device, and every mount is made in a mount
 namespace of this test process's own."""
 
+import errno
 import hashlib
 import os
 import signal
@@ -490,6 +491,48 @@ class FuseRenameTest(DirectoryTestCase):
                 if kind == "bindfs":
                     self.assertNotEqual(
                         0, os.stat(os.path.join(folder, "TRIP0004.JPG")).st_mode & 0o777)
+
+    def test_where_no_claim_can_be_made_or_renamed_onto_one_line_tells_the_directory(self):
+        # fusefat renames no directory onto another, so no directory onto
+        # its claim; once an ext4 seen through bindfs has no inode left, no
+        # claim can be made at all. Either way the refusal is the file
+        # system's, said once, and no claim is left.
+        def directories_on_fat32():
+            _, folder = self.card("FAT32")
+            for name in ("D1", "D2", "D3"):
+                os.mkdir(os.path.join(folder, name))
+            self.make_files("README", directory=folder)
+            return folder, ["D1", "D2", "D3", "XREADME"], (
+                "3 entries: the file system cannot rename a directory without replacing, nor "
+                "onto the claim of its new name")
+
+        def files_without_inodes():
+            require_tools(self, "mkfs.ext4")
+            image, ext4 = os.path.join(self.new_directory(), "ext4.img"), self.new_directory()
+            with open(image, "wb") as f:
+                f.truncate(8 << 20)
+            sh("mkfs.ext4", "-q", "-N", "64", image)
+            sh("mount", "-o", "loop", image, ext4)
+            self.addCleanup(subprocess.run, ["umount", ext4], capture_output=True)
+            names = [f"F{number}.TXT" for number in range(1, 6)]
+            os.mkdir(os.path.join(ext4, "FILES"))
+            self.make_files(*names, directory=os.path.join(ext4, "FILES"))
+            try:
+                for number in range(100000):
+                    create_new(os.path.join(ext4, f".fill{number}"), b"")
+            except OSError as error:
+                self.assertEqual(errno.ENOSPC, error.errno)
+            _, mount = self.mount_without_rename_noreplace(source=ext4)
+            return os.path.join(mount, "FILES"), names, "5 entries: No space left on device"
+
+        for setup in (directories_on_fat32, files_without_inodes):
+            with self.subTest(setup.__name__):
+                folder, left, reason = setup()
+                result = self.run_plain("*.*" if "." in left[0] else "*", "X", "FRONT",
+                                        env=self.env, directory=folder)
+                self.assertEqual((1, f"{REFUSAL}{reason}\n"), (result.returncode, result.stderr))
+                self.assertEqual(left, sorted(name for name in os.listdir(folder)
+                                              if not name.startswith(".")))
 
     def test_a_run_killed_between_a_claim_and_its_rename_leaves_only_the_claim(self):
         def files(folder):
