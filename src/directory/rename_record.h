@@ -44,8 +44,9 @@ struct RenameRecord {
   std::string old_name;
   std::string new_name;
   Refusal refusal = Refusal::kNone;
-  int error = 0;  // the errno, for kSystem, the refusals of no safe rename, kWrittenIntoClaim
-                  // and kCannotTell
+  // The errno, for kSystem, kNoSafeRename, kNoSafeDirectoryRename,
+  // kWrittenIntoClaim and kCannotTell.
+  int error = 0;
   Text<12> taken_by{};               // the entry that has the name, for kTaken
   Caution caution = Caution::kNone;  // of a dry rename judged possible; never of a real one
 

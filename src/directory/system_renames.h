@@ -20,9 +20,12 @@
 // check and the rename loses that file, and so does one that puts an empty
 // file of its own in the claim's place within the same tick of the file
 // system's clock (a second on FAT), or, where the rename fails, in the
-// instant between the claim's second check and its removal; a process
-// killed between the claim and the rename leaves the claim under the new
-// name.
+// instant between the claim's second check and its removal; a program that
+// reaches the claim as another file of the kernel's (under the name in
+// another case on FAT, or round a bindfs mount) is not held back, and what
+// it writes once the claim has been looked at after the rename is lost, as
+// is what was written should the entry fail to go back; a process killed
+// between the claim and the rename leaves the claim under the new name.
 #ifndef TARVINE_DIRECTORY_SYSTEM_RENAMES_H_
 #define TARVINE_DIRECTORY_SYSTEM_RENAMES_H_
 
@@ -125,6 +128,7 @@ class SystemRenames : public RenameMaker {
   // Once every other program has closed the claim, or a second has passed,
   // copies what it holds into a new file `name`: 0, or an errno.
   int CopyClaim(HeldClaim& claim, const char* name);
+  // Closes the claim's descriptor, and so ends its watch.
   void Release(HeldClaim& claim);
   // Whether `rename_error` of a directory's rename onto its claim is the
   // file system's refusal of any such rename.
