@@ -241,6 +241,22 @@ class FuseRenameTest(DirectoryTestCase):
         their bytes."""
         self.assertEqual(described(expected), described(contents_of(directory)))
 
+    def case_folder(self, places, kind, number, round_the_mount):
+        """A fresh folder for case `number` on the mount of `kind`, bindfs or
+        a card, made at its first case and kept in `places`; the folder as
+        the run sees it, and as the other program does, through bindfs's
+        source directory if `round_the_mount`."""
+        if kind not in places:
+            if kind == "bindfs":
+                places[kind] = self.mount_without_rename_noreplace()[::-1]
+            else:
+                root = Card(self, kind).root
+                places[kind] = (root, root)
+        seen, source = places[kind]
+        os.mkdir(os.path.join(seen, f"CASE{number}"))
+        return (os.path.join(seen, f"CASE{number}"),
+                os.path.join(source if round_the_mount else seen, f"CASE{number}"))
+
     def start(self, directory, *words, hold, stdout=subprocess.PIPE):
         """The program started in `directory`, held by `hold`; ended when the
         test does, before its mounts are taken down."""
@@ -375,20 +391,11 @@ class FuseRenameTest(DirectoryTestCase):
             ("bindfs", True, "saved over in the source directory", save_over, "TRIP0004.JPG",
              "TRIP0004.JPG", theirs),
         ]
-        places = {}  # where the run goes, and where the other program does round the mount
+        places = {}
         for number, (kind, round_the_mount, how, take, name, after, content) in enumerate(
                 cases, 1):
             with self.subTest(kind=kind, how=how):
-                if kind not in places:
-                    if kind == "bindfs":
-                        places[kind] = self.mount_without_rename_noreplace()[::-1]
-                    else:
-                        root = Card(self, kind).root
-                        places[kind] = (root, root)
-                seen, source = places[kind]
-                folder = os.path.join(seen, f"CASE{number}")
-                os.mkdir(folder)
-                other = os.path.join(source if round_the_mount else seen, f"CASE{number}")
+                folder, other = self.case_folder(places, kind, number, round_the_mount)
                 contents = make_pictures(folder)
                 hold = self.hold_renames(looks=[4])
                 process = self.start(folder, "*.JPG", "TRIP", "NEW", "1", hold=hold)
@@ -437,19 +444,10 @@ class FuseRenameTest(DirectoryTestCase):
             *[(kind, at, ">", "trip0004.jpg", False) for kind in CARDS for at in holds],
             ("bindfs", "rename", ">", "TRIP0004.JPG", True),
         ]
-        places = {}  # where the run goes, and where the other program does round the mount
+        places = {}
         for number, (kind, at, how, name, round_the_mount) in enumerate(cases, 1):
             with self.subTest(kind=kind, at=at, how=how, name=name, round=round_the_mount):
-                if kind not in places:
-                    if kind == "bindfs":
-                        places[kind] = self.mount_without_rename_noreplace()[::-1]
-                    else:
-                        root = Card(self, kind).root
-                        places[kind] = (root, root)
-                seen, source = places[kind]
-                folder = os.path.join(seen, f"CASE{number}")
-                os.mkdir(folder)
-                other = os.path.join(source if round_the_mount else seen, f"CASE{number}")
+                folder, other = self.case_folder(places, kind, number, round_the_mount)
                 contents = make_pictures(folder)
                 hold = self.hold_renames(**holds[at])
                 process = self.start(folder, "*.JPG", "TRIP", "NEW", "1", hold=hold)
