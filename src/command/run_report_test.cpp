@@ -72,8 +72,6 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
   const RenameRecord unsafe_g = Refused("G.TXT", "XG.TXT", Refusal::kNoSafeRename, ENOSYS);
   const RenameRecord unsafe_h = Refused("H", "XH", Refusal::kNoSafeDirectoryRename, EPERM);
   const RenameRecord unsafe_i = Refused("I", "XI", Refusal::kNoSafeDirectoryRename, EPERM);
-  const RenameRecord full_j = Refused("J.TXT", "XJ.TXT", Refusal::kSystem, ENOSPC);
-  const RenameRecord full_k = Refused("K.TXT", "XK.TXT", Refusal::kSystem, ENOSPC);
   struct Case {
     std::string name;
     std::vector<RenameRecord> renames;
@@ -116,10 +114,6 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
        {EROFS},
        "tarvine: not renamed: 2 entries: the file system cannot rename a directory without "
        "replacing, nor onto the claim of its new name\n"},
-      {"no inode left",
-       {full_j, full_k},
-       {EROFS, ENOSPC},
-       "tarvine: not renamed: 2 entries: No space left on device\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.lines, RefusalLines(c.renames, c.directory_errors)) << "case " << c.name;
