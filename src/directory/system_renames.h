@@ -19,7 +19,7 @@
 // another program that renames its own file onto the claim between the
 // check and the rename loses that file, and so does one that puts an empty
 // file of its own in the claim's place within the same tick of the file
-// system's clock (a second on FAT), or, where the rename fails, in the
+// system's clock (two seconds on FAT), or, where the rename fails, in the
 // instant between the claim's second check and its removal; a program that
 // reaches the claim as another file of the kernel's (under the name in
 // another case on FAT, or round a bindfs mount) is not held back, and what
