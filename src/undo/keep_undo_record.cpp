@@ -34,6 +34,14 @@ IdentityFn InodeAsRead(const LinuxDirectory& directory, std::uint64_t device) {
   };
 }
 
+// Device, inode and birth, as a lookup of each name tells them: all that
+// tells a file where inode numbers are kept, and births too.
+std::optional<FileIdentity> InodeAndBirth(std::string_view name) {
+  const std::optional<FileIdentity> file = LookUp(name).file;
+  if (!file) return std::nullopt;
+  return FileIdentity{.device = file->device, .inode = file->inode, .born = file->born};
+}
+
 }  // namespace
 
 UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
@@ -74,9 +82,12 @@ std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRena
   // Where inode numbers are made up at each mount, only a lookup of each
   // name tells what the file system keeps of it, and only a lookup tells a
   // file's birth; where births tell nothing, the search's inodes serve.
-  const IdentityFn identity = file_system.births_kept
-                                  ? [](std::string_view name) { return LookUp(name).file; }
-                                  : InodeAsRead(directory, here.file->device);
+  IdentityFn identity = InodeAsRead(directory, here.file->device);
+  if (file_system.rule == IdentityRule::kKeptFacts) {
+    identity = [](std::string_view name) { return LookUp(name).file; };
+  } else if (file_system.births_kept) {
+    identity = InodeAndBirth;
+  }
   UndoStore store(*folder);
   UndoRecord record = UndoRecordOfRenames(renames, *here.file, path.get(), file_system.rule,
                                           file_system.births_kept ? RecordTimeNow() : 0, identity);

@@ -107,8 +107,12 @@ TEST_F(KeepUndoRecordTest, TheRecordHoldsTheFilesTheNamesHeldAndThenWhatBecameOf
   ASSERT_EQ(4u, kept.record.entries.size());
   EXPECT_LE(before, kept.record.written);
   for (const UndoEntry& entry : kept.record.entries) {
-    // Its birth too, where the file system keeps one.
-    EXPECT_EQ(*LookUp(entry.old_name.view()).file, entry.file) << entry.old_name.view();
+    // Its device, inode and birth: all that tells a file where inode
+    // numbers are kept, and births too.
+    const FileIdentity now = *LookUp(entry.old_name.view()).file;
+    EXPECT_EQ((FileIdentity{.device = now.device, .inode = now.inode, .born = now.born}),
+              entry.file)
+        << entry.old_name.view();
     EXPECT_EQ(Outcome::kPlanned, entry.outcome);
   }
 
