@@ -23,14 +23,15 @@ void ShowRefusal(Program& p) {
 std::vector<AcceptedRename> ValidateNewNames(Program& p) {
   std::vector<AcceptedRename> renames;
   renames.reserve(static_cast<std::size_t>(p.FileCount));
-  for (const PlannedName& name : PlanNewNames(p)) {
-    if (name.base_length > kMaxBaseLength) ShowNameTooLong(p, name.new_name);
-    // The base has at most 8 characters, so nothing is cut. The file
-    // services alone judge the new name: a full stop in the added text can
-    // give an entry without extension one, while a second full stop makes a
-    // name they refuse.
-    renames.push_back({name.old_name, name.new_name});
-  }
+  ForEachNewName(
+      p, [&p, &renames](const FileName& old_name, const LongText& base, const Text<4>& extension) {
+        if (base.length() > kMaxBaseLength) ShowNameTooLong(p, base + extension);
+        // The base has at most 8 characters, so nothing is cut. The file
+        // services alone judge the new name: a full stop in the added text can
+        // give an entry without extension one, while a second full stop makes a
+        // name they refuse.
+        renames.push_back({old_name, base + extension});
+      });
   ClearValidating(p);
   BeforeRenames(p, renames);
   return renames;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "program/program.h"
+#include "rename/new_name.h"
+#include "rename/split_name.h"
 
 namespace tarvine {
 
@@ -19,9 +21,21 @@ struct PlannedName {
   std::size_t base_length;
 };
 
-// Entries 1 to FileCount in table order, by the rule of RenameMode. NEW
-// numbers them from StartNumber, one up for every entry: a refused one uses
-// up its number.
+// Calls `each(old_name, base, extension)` for entries 1 to FileCount in
+// table order, with the new base name the rule of RenameMode builds, uncut.
+// NEW numbers them from StartNumber, one up for every entry: a refused one
+// uses up its number. The one loop that both the validation pass and the
+// plan go through, so that they build the same names.
+template <typename Each>
+void ForEachNewName(const Program& p, Each each) {
+  double name_number = p.StartNumber;
+  for (int n = 1; n <= p.FileCount; ++n, name_number += 1) {
+    const NameParts parts = SplitName(p.NameTable[n]);
+    each(p.NameTable[n], NewBaseName(p, parts, name_number), parts.extension);
+  }
+}
+
+// Every entry's new name, as ForEachNewName builds it.
 std::vector<PlannedName> PlanNewNames(const Program& p);
 
 }  // namespace tarvine
