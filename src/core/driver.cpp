@@ -39,50 +39,34 @@ ProgramRun::ProgramRun(Platform& platform, const std::vector<std::string>& argum
   program_->HelpAsked = help_asked;
 }
 
-template <typename Phase>
-auto ProgramRun::Guarded(Phase phase) {
+std::optional<std::vector<AcceptedRename>> ProgramRun::UpToTheRenames() {
+  Program& p = *program_;
   try {
-    return phase();
-  } catch (const ProgramEnd&) {
-    throw;
-  } catch (...) {
-    Finish();
-    throw;
+    TakeOverConsole(p);
+    ParseCommandLine(p);
+    // The name table needs no emptying: every run starts from a fresh Program.
+    PrepareProgressScreen(p);
+    ScanFiles(p);
+    ShowSortingLabel(p);
+    SortNames(p);
+    ShowValidating(p);
+    return ValidateNewNames(p);
+  } catch (const ProgramEnd& end) {
+    ended_ = Ended(p, end);
+    return std::nullopt;
   }
 }
 
-std::optional<std::vector<AcceptedRename>> ProgramRun::UpToTheRenames() {
-  return Guarded([this]() -> std::optional<std::vector<AcceptedRename>> {
-    Program& p = *program_;
-    try {
-      TakeOverConsole(p);
-      ParseCommandLine(p);
-      // The name table needs no emptying: every run starts from a fresh Program.
-      PrepareProgressScreen(p);
-      ScanFiles(p);
-      ShowSortingLabel(p);
-      SortNames(p);
-      ShowValidating(p);
-      return ValidateNewNames(p);
-    } catch (const ProgramEnd& end) {
-      ended_ = Ended(p, end);
-      return std::nullopt;
-    }
-  });
-}
-
 RunResult ProgramRun::Renames(const std::vector<AcceptedRename>& renames) {
-  return Guarded([this, &renames] {
-    Program& p = *program_;
-    try {
-      RenameAll(p, renames);
-    } catch (const ProgramEnd& end) {
-      return Ended(p, end);
-    }
-    LeaveProgressScreen(p);
-    const ExitCode code = p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused;
-    return RunResult{static_cast<int>(code)};
-  });
+  Program& p = *program_;
+  try {
+    RenameAll(p, renames);
+  } catch (const ProgramEnd& end) {
+    return Ended(p, end);
+  }
+  LeaveProgressScreen(p);
+  const ExitCode code = p.RefusedCount == 0 ? ExitCode::kAllRenamed : ExitCode::kSomeRefused;
+  return RunResult{static_cast<int>(code)};
 }
 
 RunResult ProgramRun::ToTheEnd() {

@@ -32,6 +32,7 @@ class ProgramRun {
              bool help_asked = false);
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
+  ~ProgramRun() { Finish(); }
 
   // Everything up to the first rename: the console taken over, the command
   // line read, the directory scanned, the names sorted, every new name
@@ -53,14 +54,11 @@ class ProgramRun {
   const Program& program() const { return *program_; }
 
   // Shows the final screen and leaves the terminal usable: once, however
-  // the run ended. An exception other than the run's own end (an
-  // allocation that failed) calls it before it leaves a phase, since
-  // nothing may unwind to the destructors that would give the terminal back.
+  // the run ended, an exception other than its own end (an allocation that
+  // failed) included, as that unwinds past the destructor.
   void Finish();
 
  private:
-  template <typename Phase>
-  auto Guarded(Phase phase);
 
   Platform& platform_;
   // The name table alone is some 40 KiB, so the run's state lives on the

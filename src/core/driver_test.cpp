@@ -161,12 +161,16 @@ TEST(DriverTest, AnExceptionThatEndsTheRunStillEndsItOnThePlatformOnce) {
   EXPECT_THROW(in_the_run.Run({"*.TXT", "X", "FRONT"}), std::bad_alloc);
   EXPECT_EQ(1, in_the_run.end_runs());
 
-  // Finished once all the same when the caller finishes it too.
-  OutOfMemoryPlatform finished({"A.TXT"});
-  ProgramRun run(finished, {"*.TXT", "X", "FRONT"});
-  EXPECT_THROW(run.UpToTheRenames(), std::bad_alloc);
-  run.Finish();
-  EXPECT_EQ(1, finished.end_runs());
+  // Between the phases too, where the command keeps its undo record.
+  FakePlatform between({"A.TXT"});
+  EXPECT_THROW(
+      {
+        ProgramRun run(between, {"*.TXT", "X", "FRONT"});
+        ASSERT_TRUE(run.UpToTheRenames().has_value());
+        throw std::bad_alloc();
+      },
+      std::bad_alloc);
+  EXPECT_EQ(1, between.end_runs());
 }
 
 // A successful end is a return: the caller has the renames between the
