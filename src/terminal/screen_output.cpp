@@ -28,6 +28,23 @@ int TerminalRows(int fd) {
   return fits ? size.ws_row : 0;
 }
 
+// Blocks `signal` while it lives.
+class SignalBlock {
+ public:
+  explicit SignalBlock(int signal) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~SignalBlock() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalBlock(const SignalBlock&) = delete;
+  SignalBlock& operator=(const SignalBlock&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 // Ctrl-S stops a terminal's output in a way that TCOON alone does not undo
 // (it restarts only what TCOOFF stopped); TCOOFF then TCOON undoes both.
 // Only the foreground job changes the terminal's flow, and SIGTTOU stays

@@ -97,13 +97,4 @@ void InterruptWritesAfter(std::chrono::milliseconds limit) {
   setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
-SignalBlock::SignalBlock(int signal) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_BLOCK, &set, &previous_);
-}
-
-SignalBlock::~SignalBlock() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-
 }  // namespace tarvine

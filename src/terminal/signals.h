@@ -12,8 +12,6 @@
 #ifndef TARVINE_TERMINAL_SIGNALS_H_
 #define TARVINE_TERMINAL_SIGNALS_H_
 
-#include <signal.h>
-
 #include <chrono>
 
 namespace tarvine {
@@ -47,18 +45,6 @@ bool TakeRedrawRequest();
 // screen of a run that a signal ends must not keep the process from dying
 // when the terminal holds its output.
 void InterruptWritesAfter(std::chrono::milliseconds limit);
-
-// Blocks `signal` while it lives.
-class SignalBlock {
- public:
-  explicit SignalBlock(int signal);
-  ~SignalBlock();
-  SignalBlock(const SignalBlock&) = delete;
-  SignalBlock& operator=(const SignalBlock&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 }  // namespace tarvine
 
