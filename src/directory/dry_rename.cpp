@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <linux/magic.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,17 +23,6 @@ constexpr fsblkcnt_t kFewBlocks = 8;
 // Whether the file system reports `attribute` and the file has it.
 bool Has(const struct statx& status, std::uint64_t attribute) {
   return (status.stx_attributes_mask & attribute) != 0 && (status.stx_attributes & attribute) != 0;
-}
-
-FileSystemKind KindOf(const struct statfs& file_system) {
-  switch (file_system.f_type) {
-    case OVERLAYFS_SUPER_MAGIC:
-      return FileSystemKind::kOverlay;
-    case FUSE_SUPER_MAGIC:
-      return FileSystemKind::kFuse;
-    default:
-      return FileSystemKind::kOther;
-  }
 }
 
 // Whether a fact that could not be read for `error` tells that the rename

@@ -19,12 +19,12 @@
 
 #include <cstdint>
 
+#include "directory/file_system_kind.h"
 #include "directory/rename_maker.h"
 #include "directory/rename_record.h"
 
 namespace tarvine {
 
-enum class FileSystemKind : std::uint8_t { kOther, kOverlay, kFuse };
 
 // What a rename in the directory hinges on.
 struct DirectoryFacts {

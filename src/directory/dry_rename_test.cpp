@@ -202,7 +202,7 @@ struct statfs FileSystem(long type, fsblkcnt_t blocks, fsblkcnt_t available, lon
 }
 
 TEST(DryRenameTest, TheDirectorysStatusGivesItsRulesAndItsFileSystem) {
-  constexpr long kExt4 = EXT4_SUPER_MAGIC;
+  constexpr long kBtrfs = BTRFS_SUPER_MAGIC;  // of no kind of its own
   struct Case {
     std::string name;
     struct statx status;
@@ -210,28 +210,28 @@ TEST(DryRenameTest, TheDirectorysStatusGivesItsRulesAndItsFileSystem) {
     DirectoryFacts facts;
   };
   const Case cases[] = {
-      {"plain", Status(0, STATX_ATTR_APPEND, 1, S_IFDIR | 0755), FileSystem(kExt4, 2048, 1000), {}},
+      {"plain", Status(0, STATX_ATTR_APPEND, 1, S_IFDIR | 0755), FileSystem(kBtrfs, 2048, 1000), {}},
       {"sticky and append-only",
        Status(STATX_ATTR_APPEND, STATX_ATTR_APPEND, 1, S_IFDIR | 01777),
-       FileSystem(kExt4, 2048, 1000),
+       FileSystem(kBtrfs, 2048, 1000),
        {.append_only = true, .sticky = true}},
       {"immutable",
        Status(STATX_ATTR_IMMUTABLE, STATX_ATTR_IMMUTABLE, 1, S_IFDIR | 0755),
-       FileSystem(kExt4, 2048, 1000),
+       FileSystem(kBtrfs, 2048, 1000),
        {.immutable = true}},
       {"immutable, not reported",
        Status(STATX_ATTR_IMMUTABLE, 0, 1, S_IFDIR | 0755),
-       FileSystem(kExt4, 2048, 1000),
+       FileSystem(kBtrfs, 2048, 1000),
        {}},
       {"read-only",
        Status(0, 0, 1, S_IFDIR | 0755),
-       FileSystem(kExt4, 2048, 1000, ST_RDONLY),
+       FileSystem(kBtrfs, 2048, 1000, ST_RDONLY),
        {.read_only = true}},
       {"a few blocks left to the user",
        Status(0, 0, 1, S_IFDIR | 0755),
-       FileSystem(kExt4, 2048, 7),
+       FileSystem(kBtrfs, 2048, 7),
        {.full = true}},
-      {"enough left", Status(0, 0, 1, S_IFDIR | 0755), FileSystem(kExt4, 2048, 8), {}},
+      {"enough left", Status(0, 0, 1, S_IFDIR | 0755), FileSystem(kBtrfs, 2048, 8), {}},
       {"no blocks counted at all",
        Status(0, 0, 1, S_IFDIR | 0755),
        FileSystem(FUSE_SUPER_MAGIC, 0, 0),

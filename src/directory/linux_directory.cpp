@@ -2,7 +2,6 @@
 #include "directory/linux_directory.h"
 
 #include <dirent.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
@@ -13,6 +12,7 @@
 #include "base/limits.h"
 #include "directory/dos_names.h"
 #include "directory/errno_to_dos.h"
+#include "directory/file_system_kind.h"
 
 namespace tarvine {
 namespace {
@@ -22,15 +22,8 @@ namespace {
 // mount point.
 bool EntriesCarryTheirInodes() {
   struct statfs file_system {};
-  if (statfs(".", &file_system) != 0) return false;
-  switch (file_system.f_type) {
-    case EXT4_SUPER_MAGIC:  // and ext2 and ext3
-    case TMPFS_MAGIC:
-    case XFS_SUPER_MAGIC:
-      return true;
-    default:
-      return false;
-  }
+  return statfs(".", &file_system) == 0 &&
+         KindOf(file_system) == FileSystemKind::kInodesInEntries;
 }
 
 // At most as many entries as a directory's size tells: it grows by 16 bytes

@@ -2,7 +2,6 @@
 #include "undo/file_identity.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -10,11 +9,10 @@
 #include <cerrno>
 #include <string>
 
+#include "directory/file_system_kind.h"
+
 namespace tarvine {
 namespace {
-
-// The kernel's, as <linux/magic.h> of older kernels lacks it.
-constexpr long kExfatMagic = 0x2011BAB0;
 
 std::uint64_t Nanoseconds(const struct statx_timestamp& time) {
   if (time.tv_sec < 0) return 0;
@@ -26,19 +24,13 @@ std::uint64_t Nanoseconds(const struct statx_timestamp& time) {
 FileSystemFacts FileSystemHere() {
   struct statfs file_system {};
   if (statfs(".", &file_system) != 0) return {.error = errno};
-  switch (file_system.f_type) {
-    case MSDOS_SUPER_MAGIC:
-    case kExfatMagic:
-    case FUSE_SUPER_MAGIC:
-      return {};
-    default:
-      break;
-  }
+  const FileSystemKind kind = KindOf(file_system);
+  if (kind == FileSystemKind::kFat || kind == FileSystemKind::kFuse) return {};
   // As glibc's statvfs(3) folds it, so that a test's os.statvfs gives it.
   const std::uint64_t identity =
       static_cast<std::uint32_t>(file_system.f_fsid.__val[0]) |
       std::uint64_t{static_cast<std::uint32_t>(file_system.f_fsid.__val[1])} << 32;
-  return {IdentityRule::kInode, file_system.f_type != OVERLAYFS_SUPER_MAGIC, identity};
+  return {IdentityRule::kInode, kind != FileSystemKind::kOverlay, identity};
 }
 
 bool IsSameFile(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
