@@ -25,7 +25,6 @@
 
 namespace tarvine {
 
-
 // What a rename in the directory hinges on.
 struct DirectoryFacts {
   int lookup_error = 0;    // of looking up a name in it: EACCES without search permission
