@@ -124,7 +124,7 @@ void PassOverFoldersOn(const std::string& path, const FileIdentity& here,
 // each on the path the links lead to.
 void PassOverTheRecordFolder(LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
-  const Lookup here = CurrentDirectory();
+  const Lookup here = LookUp(".");
   if (!folder || !here.file) return;
   PassOverFoldersOn(*folder, *here.file, directory);
   PassOverFoldersOn(Resolved(*folder), *here.file, directory);

@@ -6,7 +6,11 @@
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "directory/file_system_kind.h"
@@ -93,6 +97,20 @@ Lookup CurrentDirectory(const FileSystemFacts& file_system) {
   return {directory, 0};
 }
 
-Lookup CurrentDirectory() { return CurrentDirectory(FileSystemHere()); }
+DirectoryHere LookAtTheDirectoryHere() {
+  DirectoryHere here;
+  here.file_system = FileSystemHere();
+  const Lookup directory = CurrentDirectory(here.file_system);
+  const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+  if (!directory.file) {
+    here.error = directory.error;
+  } else if (!path) {
+    here.error = errno;
+  } else {
+    here.identity = *directory.file;
+    here.path = path.get();
+  }
+  return here;
+}
 
 }  // namespace tarvine

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tarvine {
@@ -106,8 +107,18 @@ Lookup LookUp(std::string_view path);
 // or the errno of statx(2).
 Lookup CurrentDirectory(const FileSystemFacts& file_system);
 
-// The same, asking the facts of the file system first.
-Lookup CurrentDirectory();
+// The current directory as a run's record tells it, and an undo finds its
+// records by: the facts of its file system (with the errno of asking them,
+// the caller's to judge), its identity and its path; or the errno of
+// statx(2) or getcwd(3), where either fails.
+struct DirectoryHere {
+  FileSystemFacts file_system;
+  FileIdentity identity;
+  std::string path;
+  int error = 0;
+};
+
+DirectoryHere LookAtTheDirectoryHere();
 
 // The file a name of the current directory holds, or nothing when no entry
 // has that name (or it cannot be looked at).

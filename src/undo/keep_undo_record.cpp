@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "undo/keep_undo_record.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -72,24 +69,22 @@ std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRena
                                                   const LinuxDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) return "no folder for it (HOME is not set)";
-  const FileSystemFacts file_system = FileSystemHere();
-  const Lookup here = CurrentDirectory(file_system);
-  const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
-  if (!here.file || !path) {
-    return std::string("cannot name the current directory: ") +
-           std::strerror(here.file ? errno : here.error);
+  const DirectoryHere here = LookAtTheDirectoryHere();
+  if (here.error != 0) {
+    return std::string("cannot name the current directory: ") + std::strerror(here.error);
   }
+  const FileSystemFacts& file_system = here.file_system;
   // Where inode numbers are made up at each mount, only a lookup of each
   // name tells what the file system keeps of it, and only a lookup tells a
   // file's birth; where births tell nothing, the search's inodes serve.
-  IdentityFn identity = InodeAsRead(directory, here.file->device);
+  IdentityFn identity = InodeAsRead(directory, here.identity.device);
   if (file_system.rule == IdentityRule::kKeptFacts) {
     identity = [](std::string_view name) { return LookUp(name).file; };
   } else if (file_system.births_kept) {
     identity = InodeAndBirth;
   }
   UndoStore store(*folder);
-  UndoRecord record = UndoRecordOfRenames(renames, *here.file, path.get(), file_system.rule,
+  UndoRecord record = UndoRecordOfRenames(renames, here.identity, here.path, file_system.rule,
                                           file_system.births_kept ? RecordTimeNow() : 0, identity);
   if (std::optional<std::string> failure = store.Keep(record, name_)) return failure;
   store_ = std::move(store);

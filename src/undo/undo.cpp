@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "undo/undo.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -299,19 +296,17 @@ UndoResult TakeBackLatestRun(bool dry_run) {
                   "tarvine: cannot undo: no folder for the undo records (HOME is not set); "
                   "nothing was renamed back");
   }
-  const FileSystemFacts file_system = FileSystemHere();
-  const Lookup here = CurrentDirectory(file_system);
-  const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+  const DirectoryHere here = LookAtTheDirectoryHere();
   // Without them, no record can be told for this directory's.
-  if (!here.file || !path || file_system.error != 0) {
-    const int error = file_system.error != 0 ? file_system.error : here.file ? errno : here.error;
+  if (here.error != 0 || here.file_system.error != 0) {
+    const int error = here.file_system.error != 0 ? here.file_system.error : here.error;
     return Failed(UndoExit::kRecordUnreadable,
                   std::string("tarvine: cannot undo: cannot read the current directory: ") +
                       std::strerror(error));
   }
   const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
-  return TakeBackLatestRun(*UndoRecordsFor(*folder, dry_run), file_system.rule, *here.file,
-                           path.get(), LinuxUndoServices(*renames), dry_run);
+  return TakeBackLatestRun(*UndoRecordsFor(*folder, dry_run), here.file_system.rule,
+                           here.identity, here.path, LinuxUndoServices(*renames), dry_run);
 }
 
 }  // namespace tarvine

@@ -44,7 +44,7 @@ class UndoTest : public testing::TemporaryDirectoryTest {
     const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
     return TakeBackRun(record, LinuxUndoServices(*renames), dry_run);
   }
-  static FileIdentity Here() { return *CurrentDirectory().file; }
+  static FileIdentity Here() { return *CurrentDirectory(FileSystemHere()).file; }
   // Files outside the directory, so Listing() shows only the entries.
   static void SaveOver(const std::string& name, const std::string& content) {
     MakeFile("../" + name + ".saved", content);
