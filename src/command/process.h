@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The program as the Linux command: its options, the run on the real
-// platform, what is reported once the screen is shown, and the exit status.
+// The program as a command of the system it runs on: its options, the run
+// on the real platform, what is reported once the screen is shown, and the
+// exit status.
 #ifndef TARVINE_COMMAND_PROCESS_H_
 #define TARVINE_COMMAND_PROCESS_H_
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <string>
 
 #include "base/limits.h"
 #include "directory/dos_names.h"
@@ -105,6 +106,11 @@ DosError LinuxDirectory::FindFirst(std::string_view mask, SearchRecord& record) 
 DosError LinuxDirectory::FindNext(SearchRecord& record) {
   if (ReadToNextMatch(record)) return DosError::kNone;
   return read_error_ != 0 ? DosErrorFromErrno(read_error_) : DosError::kNoMoreFiles;
+}
+
+bool LinuxDirectory::HasEntry(std::string_view name) const {
+  struct stat status {};
+  return lstat(std::string(name).c_str(), &status) == 0;
 }
 
 std::optional<std::uint64_t> LinuxDirectory::InodeWhenRead(std::string_view name) const {

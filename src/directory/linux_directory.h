@@ -6,9 +6,8 @@
 // new name that any entry has ignoring case, checked against an index of
 // the directory's names kept current after each rename, and makes the rename
 // through the directory's rename maker, which never replaces a name another
-// program has created in the meantime (the window the maker owns up to
-// aside) and which for a dry run only judges it. Every rename is recorded
-// with what became of it.
+// program has created in the meantime and which for a dry run only judges
+// it. Every rename is recorded with what became of it.
 #ifndef TARVINE_DIRECTORY_LINUX_DIRECTORY_H_
 #define TARVINE_DIRECTORY_LINUX_DIRECTORY_H_
 
@@ -23,10 +22,10 @@
 
 #include "directory/directory_names.h"
 #include "directory/directory_stream.h"
-#include "directory/dos_files.h"
 #include "directory/dos_names.h"
 #include "directory/rename_maker.h"
 #include "directory/rename_record.h"
+#include "directory/run_directory.h"
 
 namespace tarvine {
 
@@ -38,7 +37,7 @@ struct DirectoryReadCalls {
   dirent* (*readdir)(DIR* directory) = ::readdir;
 };
 
-class LinuxDirectory : public DosFiles {
+class LinuxDirectory : public RunDirectory {
  public:
   explicit LinuxDirectory(std::unique_ptr<RenameMaker> maker = RenameMakerFor(false),
                           DirectoryReadCalls reads = {})
@@ -48,36 +47,24 @@ class LinuxDirectory : public DosFiles {
   DosError FindNext(SearchRecord& record) override;
   DosError Rename(std::string_view old_name, std::string_view new_name) override;
 
-  // Lists no entry named exactly `name`, though its name stays taken.
-  void PassOver(std::string name) { passed_over_.push_back(std::move(name)); }
-  // Reads what `renames` must be checked against before the first of them
-  // is made: the rest of the directory, and where a rename goes to an
+  void PassOver(std::string name) override { passed_over_.push_back(std::move(name)); }
+  // Reads the rest of the directory, and where a rename goes to an
   // extension the mask does not match, the names the search passed over for
-  // theirs. The DOS code of a read that failed, after which every
-  // rename is refused. The list of records gets the capacity for them too.
-  DosError PrepareRenames(const std::vector<AcceptedRename>& renames);
+  // theirs. The list of records gets the capacity for the renames too.
+  DosError PrepareRenames(const std::vector<AcceptedRename>& renames) override;
   // Gives the list of records the capacity for `count` renames to come, so
   // that thousands of them are not moved again and again as it grows.
   void ExpectRenames(std::size_t count) { renames_.reserve(renames_.size() + count); }
-  // Every rename asked for, in order.
-  const std::vector<RenameRecord>& renames() const { return renames_; }
-  // The errno of the first read of the directory that failed, or 0. It
-  // stays for the run: a rename is refused once a read has failed, as the
-  // names could not all be checked.
-  int read_error() const { return read_error_; }
-  // How many entries the last read of the directory passed over because
-  // their names are no 8.3 names, dotfiles aside: a mask that matches
-  // nothing may have missed them.
-  int unlisted_names() const { return unlisted_names_; }
-  // Whether the search, read to its end, took with each match the inode its
-  // name held, as lstat(2) gives it: where the file system is known to keep
-  // it in the entry (ext2 to ext4, tmpfs, xfs), without looking each name
-  // up.
-  bool knows_match_inodes() const { return inodes_in_entries_ && read_to_end_; }
-  // The inode the match `name` held when it was read; nothing for a name
-  // that was no match, or one a rename has made since. Only where
-  // knows_match_inodes().
-  std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const;
+  const std::vector<RenameRecord>& renames() const override { return renames_; }
+  // An errno.
+  int read_error() const override { return read_error_; }
+  int unlisted_names() const override { return unlisted_names_; }
+  // As lstat(2) finds it.
+  bool HasEntry(std::string_view name) const override;
+  // The inode lstat(2) would give, where the file system is known to keep it
+  // in the entry (ext2 to ext4, tmpfs, xfs).
+  bool knows_match_inodes() const override { return inodes_in_entries_ && read_to_end_; }
+  std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const override;
 
  private:
   // Keeps the first read error of the run; its DOS code.

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "terminal/signals.h"
 
@@ -17,8 +19,8 @@ std::uint8_t VideoModeFromEnvironment() {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(bool dry_run)
-    : directory_(RenameMakerFor(dry_run)),
+LinuxPlatform::LinuxPlatform(std::unique_ptr<RenameMaker> renames)
+    : directory_(std::move(renames)),
       output_(OutputFor(console_, STDOUT_FILENO)),
       video_mode_(VideoModeFromEnvironment()) {}
 
@@ -27,6 +29,10 @@ int LinuxPlatform::PendingSignal() const {
   // suspend to stop the process, unless the run is ending.
   if (PendingStopSignal() == 0) output_->StopIfSuspended();
   return PendingStopSignal();
+}
+
+std::unique_ptr<HostPlatform> HostPlatformFor(std::unique_ptr<RenameMaker> renames) {
+  return std::make_unique<LinuxPlatform>(std::move(renames));
 }
 
 }  // namespace tarvine

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "directory/linux_directory.h"
-#include "platform/platform.h"
+#include "platform/host_platform.h"
 #include "terminal/screen_output.h"
 
 namespace tarvine {
 
-class LinuxPlatform : public Platform {
+class LinuxPlatform : public HostPlatform {
  public:
-  // A dry run reads the real directory but renames nothing: its renames are
-  // judged by the same rules by a maker that cannot write.
-  explicit LinuxPlatform(bool dry_run);
+  explicit LinuxPlatform(std::unique_ptr<RenameMaker> renames);
 
   Console& console() override { return console_; }
   DosFiles& files() override { return directory_; }
@@ -30,10 +28,9 @@ class LinuxPlatform : public Platform {
   }
   void EndRun() override { output_->Finish(); }
 
-  // How writing the screen went, once the run has ended.
-  const OutputStatus& output_status() const { return output_->status(); }
-  const LinuxDirectory& directory() const { return directory_; }
-  LinuxDirectory& directory() { return directory_; }
+  const OutputStatus& output_status() const override { return output_->status(); }
+  const LinuxDirectory& directory() const override { return directory_; }
+  LinuxDirectory& directory() override { return directory_; }
 
  private:
   Console console_;

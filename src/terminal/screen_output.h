@@ -9,20 +9,10 @@
 #include <string_view>
 
 #include "terminal/console.h"
+#include "terminal/output_status.h"
 #include "terminal/terminal_renderer.h"
 
 namespace tarvine {
-
-// How writing the screen went.
-struct OutputStatus {
-  int error = 0;          // the errno of a write that failed, EPIPE aside
-  int cut_by_signal = 0;  // the stop signal that cut the output short
-  // The final screen was drawn on the terminal, rather than written as text:
-  // a line below it may scroll its first row away.
-  bool shown_live = false;
-  // For a screen shown live, the row below which the shell's prompt lands.
-  int screen_end_row = 0;
-};
 
 class ScreenOutput {
  public:

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "undo/keep_undo_record.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -18,7 +21,7 @@ namespace {
 // `device`, held when `directory` last read it to its end, or a lookup's
 // where the search took no inodes with its matches (the file system does
 // not keep them in its entries, or no search has been read to its end).
-IdentityFn InodeAsRead(const LinuxDirectory& directory, std::uint64_t device) {
+IdentityFn InodeAsRead(const RunDirectory& directory, std::uint64_t device) {
   return [&directory, device](std::string_view name) -> std::optional<FileIdentity> {
     if (directory.knows_match_inodes()) {
       const std::optional<std::uint64_t> inode = directory.InodeWhenRead(name);
@@ -37,6 +40,34 @@ std::optional<FileIdentity> InodeAndBirth(std::string_view name) {
   const std::optional<FileIdentity> file = LookUp(name).file;
   if (!file) return std::nullopt;
   return FileIdentity{.device = file->device, .inode = file->inode, .born = file->born};
+}
+
+// `path`, absolute, with every link on it resolved: as realpath(3) has it
+// for the longest part that exists, and the rest as it stands.
+std::string Resolved(const std::string& path) {
+  for (std::size_t end = path.size(); end != std::string::npos && end > 0;
+       end = path.rfind('/', end - 1)) {
+    const std::unique_ptr<char, decltype(&std::free)> real(
+        realpath(path.substr(0, end).c_str(), nullptr), &std::free);
+    if (real) return real.get() + path.substr(end);
+  }
+  return path;
+}
+
+// Passes over each folder on `path` that is an entry of the current
+// directory, `here`, found by stat through any link on the way.
+void PassOverFoldersOn(const std::string& path, const FileIdentity& here,
+                       RunDirectory& directory) {
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    const std::size_t slash = folder.rfind('/');
+    struct stat parent {};
+    if (stat(slash == 0 ? "/" : folder.substr(0, slash).c_str(), &parent) == 0 &&
+        parent.st_dev == here.device && parent.st_ino == here.inode) {
+      directory.PassOver(folder.substr(slash + 1));
+    }
+    if (end == std::string::npos) return;
+  }
 }
 
 }  // namespace
@@ -66,7 +97,7 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
 }
 
 std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRename>& renames,
-                                                  const LinuxDirectory& directory) {
+                                                  const RunDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) return "no folder for it (HOME is not set)";
   const DirectoryHere here = LookAtTheDirectoryHere();
@@ -120,6 +151,14 @@ std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameReco
     }
   }
   return store_->Rewrite(name_, record_);
+}
+
+void PassOverTheRecordFolder(RunDirectory& directory) {
+  const std::optional<std::string> folder = UndoFolderFromEnvironment();
+  const Lookup here = LookUp(".");
+  if (!folder || !here.file) return;
+  PassOverFoldersOn(*folder, *here.file, directory);
+  PassOverFoldersOn(Resolved(*folder), *here.file, directory);
 }
 
 }  // namespace tarvine

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "directory/linux_directory.h"
 #include "directory/rename_record.h"
+#include "directory/run_directory.h"
 #include "undo/file_identity.h"
 #include "undo/undo_record.h"
 #include "undo/undo_store.h"
@@ -28,6 +28,11 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
                                IdentityRule rule, std::uint64_t written,
                                const IdentityFn& identity);
 
+// The record folder, or a folder on its path, is no entry of the run's
+// when it is one of the current directory's `directory`: renamed, it would
+// take every record with it.
+void PassOverTheRecordFolder(RunDirectory& directory);
+
 class UndoRecordKeeper {
  public:
   // Keeps the record of a real run about to make `renames` in the current
@@ -36,7 +41,7 @@ class UndoRecordKeeper {
   // undo record kept: REASON", its bytes safe on a terminal, and the run
   // goes on without one.
   std::optional<std::string> Keep(const std::vector<AcceptedRename>& renames,
-                                  const LinuxDirectory& directory);
+                                  const RunDirectory& directory);
 
   // Writes the kept record again, in one write, with what became of each
   // entry as `made` (every rename asked for) tells, and where files are told

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "directory/linux_directory.h"
 #include "testing/temporary_directory.h"
 #include "testing/undo_records.h"
 #include "undo/undo.h"
