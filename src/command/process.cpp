@@ -101,8 +101,8 @@ RunResult RunRenames(const Options& options) {
   return AfterOutput(exit_code, list, services.report->list_name());
 }
 
-RunResult RunUndo(bool dry_run) {
-  const UndoResult result = TakeBackLatestRun(dry_run);
+RunResult RunUndo(const Options& options) {
+  const UndoResult result = TakeBackLatestRun(options.dry_run ? DryUndoHere : RealUndoHere);
   // Once a signal has cut one text short, none that follows could end a
   // wait for its reader.
   const Written noticed = WriteErr(result.notice);
@@ -141,7 +141,7 @@ RunResult RunCommand(const std::vector<std::string>& arguments) {
                                  "takes no mask, text or mode\n"));
     }
     if (const Written told = WriteErr(options.read_as); told.cut) return {0, told.signal};
-    return RunUndo(options.dry_run);
+    return RunUndo(options);
   }
   return RunRenames(options);
 }

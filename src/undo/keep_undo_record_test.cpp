@@ -71,8 +71,8 @@ TEST_F(KeepUndoRecordTest, ARunKeptInTheStateFolderIsTakenBackHere) {
   fs::rename("A.TXT", "XA.TXT");
 
   EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry would be renamed back; nothing was renamed (dry run).\n",
-            TakeBackLatestRun(true).out);
-  const UndoResult result = TakeBackLatestRun(false);
+            TakeBackLatestRun(DryUndoHere).out);
+  const UndoResult result = TakeBackLatestRun(RealUndoHere);
   EXPECT_EQ("XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", result.out);
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::set<std::string>{"A.TXT"}, Listing());

@@ -44,10 +44,16 @@ std::string NoLongerTheFile(const UndoEntry& entry, IdentityRule rule) {
                                        : " is no longer the renamed file, or changed since the run");
 }
 
+// The walk through a record, latest entry first, that a real undo and a
+// dry one share; how an entry goes back, and how one left is told, are
+// theirs.
 class TakeBack {
  public:
-  TakeBack(const UndoRecord& record, const UndoServices& services, bool dry_run)
-      : record_(record), services_(services), dry_run_(dry_run) {}
+  TakeBack(const UndoRecord& record, RenameMaker& renames, const UndoServices& services)
+      : record_(record), renames_(renames), services_(services) {}
+  TakeBack(const TakeBack&) = delete;
+  TakeBack& operator=(const TakeBack&) = delete;
+  virtual ~TakeBack() = default;
 
   bool IsRunsFile(const Lookup& found, const UndoEntry& entry) const {
     return found.file && IsSameFile(*found.file, entry.file, record_.rule, record_.written);
@@ -58,7 +64,7 @@ class TakeBack {
     RenameRecord rename;
     rename.old_name = from;
     rename.new_name = to;
-    services_.renames.Make(rename);
+    renames_.Make(rename);
     return rename;
   }
 
@@ -104,39 +110,7 @@ class TakeBack {
       if (now.error != 0 && now.error != ENOENT) return {Taken::kLeft, SystemReason(now.error)};
       return {Taken::kNotHere, NoLongerTheFile(entry, record_.rule)};
     }
-    if (dry_run_) return DryRenameBack(entry);
-    const RenameRecord rename = Rename(entry.new_name.view(), entry.old_name.view());
-    if (!rename.renamed()) return old_name_holds_it() ? EntryResult{} : NotBack(rename);
-    const Lookup moved = services_.look_up(entry.old_name.view());
-    if (moved.file &&
-        StillTheFileRenamed(*moved.file, entry.file, record_.rule, record_.written)) {
-      return {Taken::kBack, ""};
-    }
-    const RenameRecord back = Rename(rename.new_name, rename.old_name);
-    std::string reason = NoLongerTheFile(entry, record_.rule);
-    if (!back.renamed()) {
-      reason += "; another program's file under it went to " + rename.new_name +
-                " and could not go back: " + RefusalReason(back);
-    }
-    return {Taken::kDropped, reason};
-  }
-
-  // A dry run's rename back judged against the names as the renames back
-  // before it would have left them.
-  EntryResult DryRenameBack(const UndoEntry& entry) {
-    const std::string old_name(entry.old_name.view());
-    const Lookup found = services_.look_up(old_name);
-    if (!dry_freed_.contains(old_name)) {
-      if (IsRunsFile(found, entry)) return {};
-      if (found.file || dry_taken_.contains(old_name)) return {Taken::kLeft, TakenReason(old_name)};
-      if (found.error != ENOENT) return {Taken::kLeft, SystemReason(found.error)};
-    }
-    const RenameRecord rename = Rename(entry.new_name.view(), old_name);
-    if (!rename.renamed()) return NotBack(rename);
-    dry_freed_.insert(rename.old_name);
-    dry_freed_.erase(old_name);
-    dry_taken_.insert(old_name);
-    return {Taken::kBack, ""};
+    return GoBack(entry, old_name_holds_it);
   }
 
   UndoResult Run() {
@@ -171,11 +145,7 @@ class TakeBack {
           break;
       }
       ++not_back;
-      if (dry_run_) {
-        result.out += arrow + "  not renamed back: " + AsTyped(taken.reason) + "\n";
-      } else {
-        result.err += "tarvine: not renamed back: " + arrow + ": " + AsTyped(taken.reason) + "\n";
-      }
+      TellNotBack(result, arrow, AsTyped(taken.reason));
     }
     // Kept in table order, as the run made them.
     std::reverse(result.left.entries.begin(), result.left.entries.end());
@@ -185,20 +155,92 @@ class TakeBack {
     result.none_here = record_.rule == IdentityRule::kKeptFacts && not_back > 0 && !any_here;
     result.left.state =
         result.left.entries.empty() ? RecordState::kUndone : RecordState::kPartlyUndone;
-    result.out += Counted(back, back + not_back) +
-                  (dry_run_ ? " would be renamed back; nothing was renamed (dry run).\n"
-                            : " renamed back.\n");
+    result.out += Counted(back, back + not_back) + closing();
     result.exit_code = ToInt(not_back == 0 ? UndoExit::kAllBack : UndoExit::kSomeLeft);
     return result;
   }
 
- private:
+ protected:
+  // Takes `entry`, which is under its new name, back to its old name, where
+  // `old_name_holds_it` tells whether that holds the run's file.
+  virtual EntryResult GoBack(const UndoEntry& entry,
+                             const std::function<bool()>& old_name_holds_it) = 0;
+  // Tells of an entry not taken back, by `arrow`, for `reason`.
+  virtual void TellNotBack(UndoResult& result, const std::string& arrow,
+                           const std::string& reason) const = 0;
+  // How the closing line goes on from "N of M entries".
+  virtual const char* closing() const = 0;
+
   const UndoRecord& record_;
+  RenameMaker& renames_;
   const UndoServices& services_;
-  bool dry_run_;
-  // The names a dry run's renames back would have freed and taken.
-  std::set<std::string> dry_freed_;
-  std::set<std::string> dry_taken_;
+};
+
+// A real undo's: each entry renamed back, and looked at after the rename.
+class RenameBack : public TakeBack {
+ public:
+  using TakeBack::TakeBack;
+
+ private:
+  EntryResult GoBack(const UndoEntry& entry,
+                     const std::function<bool()>& old_name_holds_it) override {
+    const RenameRecord rename = Rename(entry.new_name.view(), entry.old_name.view());
+    if (!rename.renamed()) return old_name_holds_it() ? EntryResult{} : NotBack(rename);
+    const Lookup moved = services_.look_up(entry.old_name.view());
+    if (moved.file &&
+        StillTheFileRenamed(*moved.file, entry.file, record_.rule, record_.written)) {
+      return {Taken::kBack, ""};
+    }
+    const RenameRecord back = Rename(rename.new_name, rename.old_name);
+    std::string reason = NoLongerTheFile(entry, record_.rule);
+    if (!back.renamed()) {
+      reason += "; another program's file under it went to " + rename.new_name +
+                " and could not go back: " + RefusalReason(back);
+    }
+    return {Taken::kDropped, reason};
+  }
+  void TellNotBack(UndoResult& result, const std::string& arrow,
+                   const std::string& reason) const override {
+    result.err += "tarvine: not renamed back: " + arrow + ": " + reason + "\n";
+  }
+  const char* closing() const override { return " renamed back.\n"; }
+};
+
+// A dry undo's: each rename back judged against the names as the renames
+// back before it would have left them, by renames that cannot write.
+class JudgeBack : public TakeBack {
+ public:
+  using TakeBack::TakeBack;
+
+ private:
+  EntryResult GoBack(const UndoEntry& entry,
+                     const std::function<bool()>& /*old_name_holds_it*/) override {
+    const std::string old_name(entry.old_name.view());
+    const Lookup found = services_.look_up(old_name);
+    if (!freed_.contains(old_name)) {
+      if (IsRunsFile(found, entry)) return {};
+      if (found.file || taken_.contains(old_name)) return {Taken::kLeft, TakenReason(old_name)};
+      if (found.error != ENOENT) return {Taken::kLeft, SystemReason(found.error)};
+    }
+    const RenameRecord rename = Rename(entry.new_name.view(), old_name);
+    if (!rename.renamed()) return NotBack(rename);
+    freed_.insert(rename.old_name);
+    freed_.erase(old_name);
+    taken_.insert(old_name);
+    return {Taken::kBack, ""};
+  }
+
+  void TellNotBack(UndoResult& result, const std::string& arrow,
+                   const std::string& reason) const override {
+    result.out += arrow + "  not renamed back: " + reason + "\n";
+  }
+  const char* closing() const override {
+    return " would be renamed back; nothing was renamed (dry run).\n";
+  }
+
+  // The names the renames back so far would have freed and taken.
+  std::set<std::string> freed_;
+  std::set<std::string> taken_;
 };
 
 UndoResult Failed(UndoExit code, const std::string& line) {
@@ -240,17 +282,78 @@ std::string StillToUndo(const FoundRecord& found, const UndoRecord& left) {
 
 }  // namespace
 
-UndoServices LinuxUndoServices(RenameMaker& renames) {
-  return {renames, LookUp, PendingStopSignal};
+UndoServices UndoServicesHere() { return {LookUp, PendingStopSignal}; }
+
+UndoResult TakeBackRun(const UndoRecord& record, RenameMaker& renames,
+                       const UndoServices& services) {
+  return RenameBack(record, renames, services).Run();
 }
 
-UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, bool dry_run) {
-  return TakeBack(record, services, dry_run).Run();
+UndoResult JudgeTakingBackRun(const UndoRecord& record, const UndoServices& services) {
+  const std::unique_ptr<RenameMaker> judged = RenameMakerFor(true);
+  return JudgeBack(record, *judged, services).Run();
 }
 
-UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
-                             const FileIdentity& directory, const std::string& path,
-                             const UndoServices& services, bool dry_run) {
+namespace {
+
+class RealUndoing : public Undoing {
+ public:
+  RealUndoing(std::string folder, std::unique_ptr<RenameMaker> renames, UndoServices services)
+      : records_(WritableRecords(std::move(folder))),
+        renames_(std::move(renames)),
+        services_(std::move(services)) {}
+  const UndoRecords& records() const override { return *records_; }
+  UndoResult TakeBack(const FoundRecord& found) const override {
+    UndoResult result = TakeBackRun(found.record, *renames_, services_);
+    if (result.signal == 0 && !result.left.entries.empty()) {
+      result.err += StillToUndo(found, result.left);
+    }
+    return result;
+  }
+
+ private:
+  std::unique_ptr<UndoRecords> records_;
+  std::unique_ptr<RenameMaker> renames_;
+  UndoServices services_;
+};
+
+class DryUndoing : public Undoing {
+ public:
+  DryUndoing(std::string folder, UndoServices services)
+      : records_(ReadOnlyRecords(std::move(folder))), services_(std::move(services)) {}
+  const UndoRecords& records() const override { return *records_; }
+  UndoResult TakeBack(const FoundRecord& found) const override {
+    return JudgeTakingBackRun(found.record, services_);
+  }
+
+ private:
+  std::unique_ptr<UndoRecords> records_;
+  UndoServices services_;
+};
+
+}  // namespace
+
+std::unique_ptr<Undoing> RealUndo(std::string folder, std::unique_ptr<RenameMaker> renames,
+                                  UndoServices services) {
+  return std::make_unique<RealUndoing>(std::move(folder), std::move(renames),
+                                       std::move(services));
+}
+
+std::unique_ptr<Undoing> DryUndo(std::string folder, UndoServices services) {
+  return std::make_unique<DryUndoing>(std::move(folder), std::move(services));
+}
+
+std::unique_ptr<Undoing> RealUndoHere(std::string folder) {
+  return RealUndo(std::move(folder), RenameMakerFor(false), UndoServicesHere());
+}
+
+std::unique_ptr<Undoing> DryUndoHere(std::string folder) {
+  return DryUndo(std::move(folder), UndoServicesHere());
+}
+
+UndoResult TakeBackLatestRun(const Undoing& undo, IdentityRule rule,
+                             const FileIdentity& directory, const std::string& path) {
+  const UndoRecords& records = undo.records();
   for (std::string older_than;;) {
     const FoundRecord found = records.FindLatestNotUndone(rule, directory, path, older_than);
     switch (found.outcome) {
@@ -264,7 +367,7 @@ UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
       case FoundRecord::Outcome::kFound:
         break;
     }
-    UndoResult result = TakeBackRun(found.record, services, dry_run);
+    UndoResult result = undo.TakeBack(found);
     if (result.signal != 0) return result;
     if (result.none_here) {
       // Left whole, for when its card is here again.
@@ -281,7 +384,6 @@ UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
       result.notice = "tarvine: taking up the run of " + RunTime(found) +
                       ", which an earlier undo left unfinished\n";
     }
-    if (!dry_run && !result.left.entries.empty()) result.err += StillToUndo(found, result.left);
     if (const std::optional<std::string> failure = records.Leave(found.name, result.left)) {
       result.err += "tarvine: the undo record is not written again: " + *failure + "\n";
     }
@@ -289,7 +391,7 @@ UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
   }
 }
 
-UndoResult TakeBackLatestRun(bool dry_run) {
+UndoResult TakeBackLatestRun(UndoingHere undoing) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) {
     return Failed(UndoExit::kRecordUnreadable,
@@ -304,9 +406,7 @@ UndoResult TakeBackLatestRun(bool dry_run) {
                   std::string("tarvine: cannot undo: cannot read the current directory: ") +
                       std::strerror(error));
   }
-  const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
-  return TakeBackLatestRun(*UndoRecordsFor(*folder, dry_run), here.file_system.rule,
-                           here.identity, here.path, LinuxUndoServices(*renames), dry_run);
+  return TakeBackLatestRun(*undoing(*folder), here.file_system.rule, here.identity, here.path);
 }
 
 }  // namespace tarvine

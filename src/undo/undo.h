@@ -15,6 +15,7 @@
 #define TARVINE_UNDO_UNDO_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,18 +33,17 @@ enum class UndoExit : int {
   kRecordUnreadable = 6,  // the records could not be read, or one is refused; nothing changed
 };
 
-// What taking back asks of the platform.
+// What taking back asks of the platform besides its renames.
 struct UndoServices {
-  RenameMaker& renames;
   // What a name of the current directory holds now.
   std::function<Lookup(std::string_view name)> look_up;
   // A stop signal that has come, or 0.
   std::function<int()> pending_stop_signal;
 };
 
-// The services on the current directory: `renames`, a real run's or a dry
-// one's, statx(2), and the stop signals the program notes.
-UndoServices LinuxUndoServices(RenameMaker& renames);
+// The services on the current directory: statx(2), and the stop signals
+// the program notes.
+UndoServices UndoServicesHere();
 
 struct UndoResult {
   std::string notice;  // for standard error, before the list
@@ -62,38 +62,65 @@ struct UndoResult {
   bool none_here = false;
 };
 
-// Takes back `record`'s renames in the current directory, latest first: on
-// standard output "NEW -> OLD" for each entry renamed back, on standard
-// error "tarvine: not renamed back: NEW -> OLD: REASON" for each left as it
-// is, then "N of M entries renamed back.", M counting the entries the run
-// had renamed. A dry run renames nothing and lists each entry on standard
-// output, a refusal as "NEW -> OLD  not renamed back: REASON". A stop
-// signal is looked for before each rename; once one has come nothing more
-// is renamed, there is no closing line, and the result carries the signal.
-UndoResult TakeBackRun(const UndoRecord& record, const UndoServices& services, bool dry_run);
+// Takes back `record`'s renames in the current directory through
+// `renames`, latest first: on standard output "NEW -> OLD" for each entry
+// renamed back, on standard error "tarvine: not renamed back: NEW -> OLD:
+// REASON" for each left as it is, then "N of M entries renamed back.", M
+// counting the entries the run had renamed. A stop signal is looked for
+// before each rename; once one has come nothing more is renamed, there is
+// no closing line, and the result carries the signal.
+UndoResult TakeBackRun(const UndoRecord& record, RenameMaker& renames,
+                       const UndoServices& services);
+
+// The same judged, as a dry undo does: each rename back only judged, by
+// renames that cannot write, against the names the renames back before it
+// would have left; every entry listed on standard output, a refusal as
+// "NEW -> OLD  not renamed back: REASON".
+UndoResult JudgeTakingBackRun(const UndoRecord& record, const UndoServices& services);
+
+// A real undo or a dry one, each built in one place with what it may use:
+// a dry undo holds no renames that write and no records it could write.
+class Undoing {
+ public:
+  virtual ~Undoing() = default;
+  virtual const UndoRecords& records() const = 0;
+  // Takes back the run `found` holds, or judges taking it back.
+  virtual UndoResult TakeBack(const FoundRecord& found) const = 0;
+};
+
+// A real undo: its renames back made by `renames`, the records in `folder`
+// written again as it leaves them, and at the end of a run left with
+// entries to take back, "tarvine: N renames of the run of DATE TIME are
+// still to undo".
+std::unique_ptr<Undoing> RealUndo(std::string folder, std::unique_ptr<RenameMaker> renames,
+                                  UndoServices services);
+// A dry undo: its renames back judged, the records in `folder` only read.
+std::unique_ptr<Undoing> DryUndo(std::string folder, UndoServices services);
 
 // Takes back the newest run of the current directory, `directory` named
-// `path`, whose files are told by `rule`, in `records` that is not undone,
-// and leaves its record there as the undo leaves it (not one a signal
-// stopped: the next call goes on where it ended). A run an
-// earlier undo left unfinished is announced as taken up; a run left with
-// entries to take back gets "tarvine: N renames of the run of DATE TIME are
-// still to undo" at the end. A run with nothing to take back is marked
-// undone and the one before it taken. A run none of whose files is here, of
-// a directory told by its path, is another card's that was mounted at the
-// same place: it is left whole, without a word, and the one before it
-// taken. "tarvine: nothing to undo here" when no run is left,
+// `path`, whose files are told by `rule`, in `undo`'s records that is not
+// undone, and leaves its record there as the undo leaves it (not one a
+// signal stopped: the next call goes on where it ended). A run an earlier
+// undo left unfinished is announced as taken up. A run with nothing to take
+// back is marked undone and the one before it taken. A run none of whose
+// files is here, of a directory told by its path, is another card's that
+// was mounted at the same place: it is left whole, without a word, and the
+// one before it taken. "tarvine: nothing to undo here" when no run is left,
 // kNothingToUndo. A record that cannot be read or is refused gets its line
 // on standard error and kRecordUnreadable, and nothing is renamed: an older
 // run is never taken back before a newer one.
-UndoResult TakeBackLatestRun(const UndoRecords& records, IdentityRule rule,
-                             const FileIdentity& directory, const std::string& path,
-                             const UndoServices& services, bool dry_run);
+UndoResult TakeBackLatestRun(const Undoing& undo, IdentityRule rule,
+                             const FileIdentity& directory, const std::string& path);
+
+// The undo of the current directory with the records in `folder`: real
+// (its renames made by the system) or dry.
+using UndoingHere = std::unique_ptr<Undoing> (*)(std::string folder);
+std::unique_ptr<Undoing> RealUndoHere(std::string folder);
+std::unique_ptr<Undoing> DryUndoHere(std::string folder);
 
 // The same on the current directory, with the records in the folder the
-// environment names. A dry undo's renames only judge, and its records are
-// only read: both chosen here, so neither can be a real undo's.
-UndoResult TakeBackLatestRun(bool dry_run);
+// environment names, by the undo `undoing` builds.
+UndoResult TakeBackLatestRun(UndoingHere undoing);
 
 }  // namespace tarvine
 

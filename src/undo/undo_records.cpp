@@ -44,9 +44,12 @@ class RecordsOnlyRead : public UndoRecords {
 
 }  // namespace
 
-std::unique_ptr<UndoRecords> UndoRecordsFor(std::string folder, bool dry_run) {
-  if (dry_run) return std::make_unique<RecordsOnlyRead>(std::move(folder));
+std::unique_ptr<UndoRecords> WritableRecords(std::string folder) {
   return std::make_unique<RecordsWrittenAgain>(std::move(folder));
+}
+
+std::unique_ptr<UndoRecords> ReadOnlyRecords(std::string folder) {
+  return std::make_unique<RecordsOnlyRead>(std::move(folder));
 }
 
 }  // namespace tarvine

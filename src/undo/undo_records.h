@@ -31,9 +31,10 @@ class UndoRecords {
                                            const UndoRecord& left) const = 0;
 };
 
-// The records in `folder`: written again as the undo leaves each, or for a
-// dry undo, only read.
-std::unique_ptr<UndoRecords> UndoRecordsFor(std::string folder, bool dry_run);
+// The records in `folder`, written again as the undo leaves each.
+std::unique_ptr<UndoRecords> WritableRecords(std::string folder);
+// The records in `folder`, only read, for a dry undo.
+std::unique_ptr<UndoRecords> ReadOnlyRecords(std::string folder);
 
 }  // namespace tarvine
 

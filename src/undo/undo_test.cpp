@@ -41,8 +41,9 @@ class UndoTest : public testing::TemporaryDirectoryTest {
     fs::rename(old_name, new_name);
   }
   static UndoResult TakeBack(const UndoRecord& record, bool dry_run = false) {
-    const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
-    return TakeBackRun(record, LinuxUndoServices(*renames), dry_run);
+    if (dry_run) return JudgeTakingBackRun(record, UndoServicesHere());
+    const std::unique_ptr<RenameMaker> renames = RenameMakerFor(false);
+    return TakeBackRun(record, *renames, UndoServicesHere());
   }
   static FileIdentity Here() { return *CurrentDirectory(FileSystemHere()).file; }
   // Files outside the directory, so Listing() shows only the entries.
@@ -172,13 +173,13 @@ TEST_F(UndoTest, AFileSavedOverTheNewNameAsItGoesBackStaysWhereItWasSaved) {
   const UndoRecord record = Plan({{"A.TXT", "XA.TXT"}});
   Run("A.TXT", "XA.TXT");
   const std::unique_ptr<RenameMaker> renames = RenameMakerFor(false);
-  UndoServices services = LinuxUndoServices(*renames);
+  UndoServices services = UndoServicesHere();
   services.look_up = [saved = false](std::string_view name) mutable {
     const Lookup found = LookUp(name);
     if (name == "XA.TXT" && !std::exchange(saved, true)) SaveOver("XA.TXT", "theirs");
     return found;
   };
-  const UndoResult result = TakeBackRun(record, services, false);
+  const UndoResult result = TakeBackRun(record, *renames, services);
   EXPECT_EQ("0 of 1 entry renamed back.\n", result.out);
   EXPECT_EQ("tarvine: not renamed back: XA.TXT -> A.TXT: XA.TXT is no longer the renamed file\n",
             result.err);
@@ -303,7 +304,7 @@ TEST(UndoFakeTest, AsksOnlyForTheEntriesTheRunMayHaveRenamedLatestFirst) {
     return {std::nullopt, ENOENT};
   };
   const UndoResult result =
-      TakeBackRun(record, {renames, look_up, [] { return 0; }}, false);
+      TakeBackRun(record, renames, {look_up, [] { return 0; }});
   EXPECT_EQ((std::vector<std::string>{"XD.TXT D.TXT", "XC.TXT C.TXT", "XA.TXT A.TXT"}),
             renames.log_);
   EXPECT_EQ(std::find(looked_up.begin(), looked_up.end(), "XB.TXT"), looked_up.end());
@@ -330,11 +331,12 @@ class TakeBackLatestRunTest : public UndoTest {
   }
   UndoResult Undo(
       bool dry_run = false, std::function<int()> signal = [] { return 0; }) {
-    const std::unique_ptr<RenameMaker> renames = RenameMakerFor(dry_run);
-    UndoServices services = LinuxUndoServices(*renames);
+    UndoServices services = UndoServicesHere();
     services.pending_stop_signal = std::move(signal);
-    return TakeBackLatestRun(*UndoRecordsFor(store_.folder(), dry_run), rule_, Here(),
-                             fs::current_path().string(), services, dry_run);
+    const std::unique_ptr<Undoing> undo =
+        dry_run ? DryUndo(store_.folder(), std::move(services))
+                : RealUndo(store_.folder(), RenameMakerFor(false), std::move(services));
+    return TakeBackLatestRun(*undo, rule_, Here(), fs::current_path().string());
   }
 
   UndoStore store_;
