@@ -2,9 +2,11 @@
 """The built program on real temporary directories."""
 
 import os
+import subprocess
 import unittest
 
-from tarvine_e2e import INSTRUMENTED, DirectoryTestCase
+from tarvine_e2e import (BINARY, INSTRUMENTED, SANITIZER_EXIT, DirectoryTestCase, plain_environment,
+                         require_tools)
 
 
 class DirectoryTest(DirectoryTestCase):
@@ -81,6 +83,25 @@ class DirectoryTest(DirectoryTestCase):
         result = self.run_plain("*.DOC", "X", "END")
         self.assertEqual(3, result.returncode)
         self.assertIn("Options used: Tarvine Not Found: *.DOC X END", result.stdout)
+
+    def test_a_run_with_nothing_refused_asks_nothing_more_of_the_directory(self):
+        # Whether a refusal holds for the whole directory is asked only of a
+        # run that has one: after the last rename, "." is not looked at.
+        require_tools(self, "strace")
+        self.make_files(*(f"F{i}.TXT" for i in range(10)))
+        trace = os.path.join(self.new_directory(), "trace")
+        # LeakSanitizer cannot work under a tracer.
+        result = subprocess.run(
+            ["strace", "-f", "-o", trace, "-e",
+             "trace=renameat2,statx,newfstatat,faccessat,faccessat2,statfs", BINARY, "*.TXT", "X",
+             "END"], cwd=self.directory, capture_output=True, text=True, timeout=60,
+            env=plain_environment({"ASAN_OPTIONS": f"detect_leaks=0:{SANITIZER_EXIT}"}))
+        self.assertEqual((0, ""), (result.returncode, result.stderr))
+        with open(trace) as f:
+            calls = f.read().splitlines()
+        last_rename = max(i for i, call in enumerate(calls) if "renameat2(" in call)
+        self.assertEqual([], [call for call in calls[last_rename:] if '"."' in call])
+        self.assertEqual(10, sum(name.endswith("X.TXT") for name in self.listing()))
 
 
 @unittest.skipIf(INSTRUMENTED, "peak memory means nothing under the sanitizers")

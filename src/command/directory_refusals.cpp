@@ -6,30 +6,45 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
 namespace tarvine {
+namespace {
 
-std::vector<int> DirectoryWideErrors() {
-  std::vector<int> errors = {EROFS};
-  // By the effective ids, as the kernel judges a rename.
-  if (faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES) {
-    errors.push_back(EACCES);
-  }
-  // An immutable or append-only directory refuses every rename in it.
+// By the effective ids, as the kernel judges a rename.
+bool UserCannotWriteOrSearch() {
+  return faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// An immutable or append-only directory refuses every rename in it.
+bool IsLocked() {
   struct statx status {};
   constexpr std::uint64_t kLocked = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
-  if (statx(AT_FDCWD, ".", 0, STATX_BASIC_STATS, &status) == 0 &&
-      (status.stx_attributes_mask & status.stx_attributes & kLocked) != 0) {
-    errors.push_back(EPERM);
-  }
-  // Where renames claim new names first, no name can be claimed once no
-  // inode is left.
+  return statx(AT_FDCWD, ".", 0, STATX_BASIC_STATS, &status) == 0 &&
+         (status.stx_attributes_mask & status.stx_attributes & kLocked) != 0;
+}
+
+// Where renames claim new names first, no name can be claimed once no
+// inode is left.
+bool HasNoInodeLeft() {
   struct statvfs space {};
-  if (statvfs(".", &space) == 0 && space.f_files != 0 && space.f_favail == 0) {
-    errors.push_back(ENOSPC);
-  }
+  return statvfs(".", &space) == 0 && space.f_files != 0 && space.f_favail == 0;
+}
+
+}  // namespace
+
+std::vector<int> DirectoryWideErrors(const std::vector<RenameRecord>& renames) {
+  const auto refused_with = [&renames](int error) {
+    return std::any_of(renames.begin(), renames.end(), [error](const RenameRecord& record) {
+      return record.refusal == Refusal::kSystem && record.error == error;
+    });
+  };
+  std::vector<int> errors = {EROFS};
+  if (refused_with(EACCES) && UserCannotWriteOrSearch()) errors.push_back(EACCES);
+  if (refused_with(EPERM) && IsLocked()) errors.push_back(EPERM);
+  if (refused_with(ENOSPC) && HasNoInodeLeft()) errors.push_back(ENOSPC);
   return errors;
 }
 

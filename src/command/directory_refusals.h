@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "directory/rename_record.h"
+
 namespace tarvine {
 
 // The errnos with which every rename in the current directory fails alike,
@@ -15,8 +17,10 @@ namespace tarvine {
 // directory entry that the user cannot write refuses its own rename with it
 // too; EPERM only when the directory is immutable or append-only, since an
 // entry with either attribute refuses with it too; ENOSPC only when the file
-// system has no inode left, since a rename may need a block of its own.
-std::vector<int> DirectoryWideErrors();
+// system has no inode left, since a rename may need a block of its own. The
+// directory is looked at only for the errnos with which some of `renames`
+// were refused.
+std::vector<int> DirectoryWideErrors(const std::vector<RenameRecord>& renames);
 
 }  // namespace tarvine
 

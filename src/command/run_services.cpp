@@ -72,7 +72,7 @@ class RealRunReport : public RunReport {
  public:
   explicit RealRunReport(bool verbose) : verbose_(verbose) {}
   std::string Refusals(const RunDirectory& directory) const override {
-    return RefusalLines(directory.renames(), DirectoryWideErrors());
+    return RefusalLines(directory.renames(), DirectoryWideErrors(directory.renames()));
   }
   std::string List(const RunDirectory& directory, const RunResult& result) const override {
     const bool reached_the_renames =
