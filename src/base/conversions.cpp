@@ -92,9 +92,8 @@ std::optional<double> ParseRealNumber(std::string_view text) {
   std::string canonical = "0";
   canonical.append(whole).append(".").append(fraction).append("0e");
   canonical.append(std::to_string(exponent));
-  // strtod rounds to nearest like from_chars, which would bring in libm,
-  // loaded at every start only to save and restore the rounding mode. The
-  // program never sets a locale, so the full stop is the decimal point.
+  // strtod, not from_chars: libstdc++'s from_chars has libm loaded at every start.
+  // The program never sets a locale, so the full stop is the decimal point.
   errno = 0;
   const double magnitude = std::strtod(canonical.c_str(), nullptr);
   if (errno == ERANGE) {
@@ -159,8 +158,8 @@ LongText RealToText(double value) {
   if (!(value >= 0.5)) return "0";  // truncating can only lower it
 
   // From 0.5 on a double has at most 53 binary fraction digits, so 60
-  // decimal ones hold its exact expansion, which glibc's printf writes (a
-  // to_chars of a set precision would bring in libm, as strtod above).
+  // decimal ones hold its exact expansion, which glibc's printf writes.
+  // snprintf, not to_chars, for the reason strtod is used above.
   std::array<char, 128> buffer{};
   const int length = std::snprintf(buffer.data(), buffer.size(), "%.60f", value);
   const std::string_view exact(buffer.data(), static_cast<std::size_t>(length));
