@@ -93,11 +93,18 @@ class JobControlTest(FrontRunTestCase):
 
     def test_a_run_that_ends_in_a_terminal_too_small_writes_the_plain_transcript(self):
         expected = self.expected_final_screen()
-        run = self.resize_while_held(70, 20)
-        self.assertEqual(0, run.wait())
-        self.assertFinalScreen(run, expected)
-        for row in run.screen()[:20]:
-            self.assertTrue(all(cell.foreground is None and not cell.blink for cell in row))
+        # Lower than the screen, the transcript scrolls, and the prompt
+        # follows its last line, not the screen's last row.
+        for width, height in ((70, 20), (80, 5)):
+            with self.subTest(width=width, height=height):
+                run = self.resize_while_held(width, height)
+                self.assertEqual(0, run.wait())
+                self.assertEqual((expected + ["END"])[-height:], strip_trailing(run.rows()))
+                self.assertUsableAfterTheEnd(run)
+                self.assertEqual([], run.sanitizer_reports())
+                for row in run.screen()[:height]:
+                    self.assertTrue(all(cell.foreground is None and not cell.blink
+                                        for cell in row))
 
     def test_one_fg_finishes_a_job_started_in_the_background_under_tostop(self):
         expected = self.expected_final_screen()

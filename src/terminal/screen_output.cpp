@@ -145,18 +145,17 @@ bool TerminalOutput::Send(std::string_view bytes) {
   return false;
 }
 
-bool TerminalOutput::GiveBack(std::string_view frame) {
+bool TerminalOutput::GiveBack(std::string_view frame, Shown shown) {
   const bool drawn = frame.empty() || Send(frame);
   owes_restore_ = false;
-  return drawn && Write(renderer_.Restore(console_));
+  if (!drawn) return false;
+  return Write(shown == Shown::kLive ? renderer_.Restore(console_)
+                                     : TerminalRenderer::RestoreAfterText());
 }
 
 bool TerminalOutput::SendLastScreen() {
   if (!too_small_) return GiveBack(renderer_.Render(console_));
-  // The text leaves the terminal in its own colours with its cursor shown.
-  const bool sent = Send(TerminalRenderer::ClearForText() + PlainDump(console_));
-  owes_restore_ = false;
-  return sent;
+  return GiveBack(TerminalRenderer::ClearForText() + PlainDump(console_), Shown::kAsText);
 }
 
 void TerminalOutput::Finish() {

@@ -78,10 +78,14 @@ class TerminalOutput : public ScreenOutput, public ConsoleObserver {
   // Writes `bytes`; when they may not all have arrived, the next frame is
   // drawn whole.
   bool Send(std::string_view bytes);
+  // What the frame a terminal is given back with shows: the screen drawn at
+  // its place, or its text, which ends on the row where the prompt goes.
+  enum class Shown { kLive, kAsText };
   // The one way the terminal is given back, at the end, at a suspend and on
-  // any other way out: writes `frame`, then the restore. False when either
-  // may not all have arrived; the restore is not tried again.
-  bool GiveBack(std::string_view frame);
+  // any other way out: writes `frame`, then the restore, which moves the
+  // cursor below the screen only after a live frame. False when either may
+  // not all have arrived; the restore is not tried again.
+  bool GiveBack(std::string_view frame, Shown shown = Shown::kLive);
 
   Console& console_;
   int rows_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <string>
 
 namespace tarvine {
@@ -50,19 +51,22 @@ int Count(std::string_view text, std::string_view part) {
 
 // Whether the output is finished, or destroyed without Finish, as when an
 // exception goes through the run, the terminal is given back once, with the
-// shell's prompt below the screen.
+// shell's prompt below the screen. A terminal resized smaller than the
+// screen gets the screen's text instead, the restore after it.
 TEST(TerminalOutputTest, GivesTheTerminalBackOnceOnEveryWayOut) {
   struct Case {
     std::string_view name;
     int cursor_row;
     bool finished;
-    std::string_view restore;
+    bool resized_too_small;
+    std::string_view ending;
   };
   // The screen's last row is 9, as the progress screen's banner ends there.
   const Case cases[] = {
-      {"finished with the cursor on the last row", 9, true, "\x1b[0m\x1b[?25h\x1b[9;1H\r\n"},
-      {"finished with the cursor at a count", 4, true, "\x1b[0m\x1b[?25h\x1b[9;1H\r\n"},
-      {"destroyed without Finish", 4, false, "\x1b[0m\x1b[?25h\x1b[9;1H\r\n"},
+      {"finished with the cursor on the last row", 9, true, false, "\x1b[0m\x1b[?25h\x1b[9;1H\r\n"},
+      {"finished with the cursor at a count", 4, true, false, "\x1b[0m\x1b[?25h\x1b[9;1H\r\n"},
+      {"destroyed without Finish", 4, false, false, "\x1b[0m\x1b[?25h\x1b[9;1H\r\n"},
+      {"finished in a terminal too small", 4, true, true, "END\n\x1b[0m\x1b[?25h"},
   };
   for (const Case& c : cases) {
     Pipe terminal;
@@ -74,10 +78,12 @@ TEST(TerminalOutputTest, GivesTheTerminalBackOnceOnEveryWayOut) {
       console.GoTo(18, 9);
       console.Write("END");
       console.GoTo(46, c.cursor_row);
+      // A pipe has no size: asked again, it is too small for the screen.
+      if (c.resized_too_small) raise(SIGWINCH);
       if (c.finished) output.Finish();
     }
     const std::string written = terminal.ReadAll();
-    EXPECT_TRUE(written.ends_with(c.restore)) << "case " << c.name;
+    EXPECT_TRUE(written.ends_with(c.ending)) << "case " << c.name;
     EXPECT_EQ(1, Count(written, "\x1b[?25h")) << "case " << c.name;
   }
 }

@@ -73,7 +73,8 @@ int TerminalRenderer::ScreenEndRow(const Console& console) {
 }
 
 Text<24> TerminalRenderer::Restore(const Console& console) {
-  Text<24> bytes = "\x1b[0m\x1b[?25h\x1b[";
+  Text<24> bytes = RestoreAfterText();
+  bytes.Append("\x1b[");
   bytes.Append(IntegerToText(ScreenEndRow(console)));
   bytes.Append(";1H\r\n");
   // The colours, the cursor's place and whether it shows are the user's now.
@@ -81,9 +82,9 @@ Text<24> TerminalRenderer::Restore(const Console& console) {
   return bytes;
 }
 
-std::string TerminalRenderer::ClearForText() {
-  return Csi("0m") + Csi("?25h") + Csi("H") + Csi("2J");
-}
+std::string TerminalRenderer::ClearForText() { return Csi("0m") + Csi("H") + Csi("2J"); }
+
+Text<24> TerminalRenderer::RestoreAfterText() { return "\x1b[0m\x1b[?25h"; }
 
 void TerminalRenderer::Clear(std::string& out) {
   // Reset first, so the terminal erases in its own default colours.

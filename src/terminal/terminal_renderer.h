@@ -50,9 +50,11 @@ class TerminalRenderer {
   // The row Restore leaves the cursor on before its line feed.
   static int ScreenEndRow(const Console& console);
 
-  // Default colours, cursor shown, and the terminal cleared, for plain text
-  // to follow.
+  // Default colours and the terminal cleared, for plain text to follow.
   static std::string ClearForText();
+  // The bytes that give the terminal back after that text: default colours
+  // and the cursor shown, where the text's last line feed left it.
+  static Text<24> RestoreAfterText();
 
  private:
   struct Position {
