@@ -37,6 +37,7 @@ int RenameWithoutNoReplace(const char* /*from*/, const char* /*to*/) {
 std::function<void()> after_claim;
 std::function<void()> after_watch;
 std::function<void()> before_rename;
+std::function<void()> after_rename;
 
 // The claim whose opens were watched last.
 int watched_fd = -1;
@@ -64,7 +65,11 @@ int MakeDirectoryThenAct(const char* name, mode_t mode) {
 
 int ActThenRename(const char* from, const char* to) {
   if (before_rename) std::exchange(before_rename, nullptr)();
-  return std::rename(from, to);
+  const int result = std::rename(from, to);
+  const int error = errno;
+  if (after_rename) std::exchange(after_rename, nullptr)();
+  errno = error;
+  return result;
 }
 
 constexpr RenameSystemCalls kWithoutNoReplace{.rename_no_replace = RenameWithoutNoReplace,
@@ -80,6 +85,7 @@ class SystemRenamesTest : public testing::TemporaryDirectoryTest {
     after_claim = nullptr;
     after_watch = nullptr;
     before_rename = nullptr;
+    after_rename = nullptr;
   }
 
   static RenameRecord Rename(SystemRenames& renames, const char* old_name, const char* new_name) {
@@ -397,30 +403,28 @@ TEST_F(SystemRenamesTest, WhatAnotherProgramWritesIntoTheClaimIsKeptUnderTheNewN
 }
 
 // Another program saving over the old name as an editor does: its save
-// moves with the rename, or lands under the old name after it, and the
-// entry is under exactly one name at every moment.
+// moves with the rename, or lands under the old name after it and stays
+// there, and the entry is under exactly one name at every moment.
 TEST_F(SystemRenamesTest, ASaveOverTheOldNameMovesWithTheRenameOrComesAfterIt) {
   const struct {
     const char* name;
-    bool before;
+    std::function<void()>* moment;
     std::set<std::string> listing;
     const char* new_content;
   } cases[] = {
-      {"saved before the rename", true, {"NEW"}, "save"},
-      {"saved after the claim was checked", false, {"NEW", "OLD"}, "mine"},
+      {"saved between the claim's check and the rename", &before_rename, {"NEW"}, "save"},
+      {"saved once renamed, the claim still held", &after_rename, {"NEW", "OLD"}, "mine"},
   };
   for (const auto& c : cases) {
     for (const std::string& name : Listing()) fs::remove_all(name);
     MakeFile("OLD", "mine");
     SystemRenames renames(kWithoutNoReplace);
-    if (c.before) {
-      before_rename = [] { Save("OLD", "save"); };
-      EXPECT_TRUE(Rename(renames, "OLD", "NEW").renamed()) << "case " << c.name;
-    } else {
-      EXPECT_TRUE(Rename(renames, "OLD", "NEW").renamed()) << "case " << c.name;
-      Save("OLD", "save");
-    }
+    *c.moment = [] { Save("OLD", "save"); };
+    EXPECT_TRUE(Rename(renames, "OLD", "NEW").renamed()) << "case " << c.name;
     EXPECT_EQ(c.listing, Listing()) << "case " << c.name;
+    if (c.listing.contains("OLD")) {
+      EXPECT_EQ("save", Content("OLD")) << "case " << c.name;
+    }
     EXPECT_EQ(c.new_content, Content("NEW")) << "case " << c.name;
   }
 }
