@@ -128,11 +128,7 @@ void SystemRenames::RenameOntoClaim(RenameRecord& record) {
     Release(claim);
     return RefuseWithoutClaim(record, check_error == ENOENT ? EEXIST : check_error);
   }
-  if (calls_.rename(old_name, new_name) != 0) {
-    const int rename_error = errno;
-    if (CheckClaim(new_name, claim) == 0) {
-      (void)(S_ISDIR(claim.status.st_mode) ? calls_.rmdir(new_name) : calls_.unlink(new_name));
-    }
+  if (const int rename_error = RenameOntoChecked(old_name, new_name, claim); rename_error != 0) {
     Release(claim);
     if (S_ISDIR(entry.st_mode) && RefusesDirectoriesOntoClaims(rename_error)) {
       return record.Refuse(Refusal::kNoSafeDirectoryRename, rename_error);
@@ -174,6 +170,15 @@ int SystemRenames::Claim(const char* name, bool directory, HeldClaim& claim) {
   return 0;
 }
 
+int SystemRenames::RenameOntoChecked(const char* from, const char* to, const HeldClaim& claim) {
+  if (calls_.rename(from, to) == 0) return 0;
+  const int error = errno;
+  if (CheckClaim(to, claim) == 0) {
+    (void)(S_ISDIR(claim.status.st_mode) ? calls_.rmdir(to) : calls_.unlink(to));
+  }
+  return error;
+}
+
 int SystemRenames::CheckClaim(const char* name, const HeldClaim& claim) {
   struct stat now {};
   if (calls_.lstat_afresh(name, &now) != 0) return errno;
@@ -213,19 +218,16 @@ void SystemRenames::KeepWhatWasWritten(RenameRecord& record, HeldClaim& claim) {
   record.Refuse(Refusal::kWrittenIntoClaim, CopyClaim(claim, record.new_name.c_str()));
 }
 
-// Let go before the rename: a FUSE file system keeps a file that is open
-// as it is replaced under a hidden name of its own until it is closed.
+// Unlike RenameOntoClaim, the claim is let go before the rename, its watch
+// never asked: nothing of it is looked at after the rename, and a FUSE
+// file system keeps a file that is open as it is replaced under a hidden
+// name of its own until it is closed.
 int SystemRenames::MoveOntoNewClaim(const char* from, const char* to) {
   HeldClaim claim;
-  int error = Claim(to, false, claim);
-  if (error != 0) return error;
-  error = CheckClaim(to, claim);
+  if (const int error = Claim(to, false, claim); error != 0) return error;
+  const int check_error = CheckClaim(to, claim);
   Release(claim);
-  if (error == 0 && calls_.rename(from, to) != 0) {
-    error = errno;
-    if (CheckClaim(to, claim) == 0) calls_.unlink(to);
-  }
-  return error;
+  return check_error != 0 ? check_error : RenameOntoChecked(from, to, claim);
 }
 
 namespace {

@@ -112,6 +112,10 @@ class SystemRenames : public RenameMaker {
   // 0 where `name` still holds the claim made as `claim`, EEXIST where it
   // holds something else, or the errno of looking at it.
   int CheckClaim(const char* name, const HeldClaim& claim);
+  // Renames `from` onto the checked claim of `to`. Where the rename fails,
+  // the claim goes again unless it is no longer the program's own: the
+  // rename's errno, or 0.
+  int RenameOntoChecked(const char* from, const char* to, const HeldClaim& claim);
   // Whether another program had the file's claim open before it was
   // watched, or has asked since to open it for writing.
   bool OpenedForWriting(HeldClaim& claim);
