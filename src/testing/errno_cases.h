@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The errnos a rename can fail with, each with the DOS code the program's
-// routines must see for it, as the file services document them: 2 file not
-// found, 3 path not found, 17 not the same device, 150 write-protected (a
-// read-only file system), 162 an input/output error, and 5 access denied
-// for a refused or taken name and every other failure (but those that say
-// the rename cannot refuse to replace, which the fallback takes). One table
-// for the tests of the mapping and of the runs.
+// routines must see for the same trouble, as the file services document
+// them: 2 file not found, 3 path not found, 5 access denied (a refused or
+// taken name, and every failure without a code of its own), 17 not the same
+// device, and a critical error as 150 plus its number: a write-protected
+// disk (critical error 0, DOS's extended error 19) is 150, a general failure
+// (critical error 12, extended error 31) is 162. A drive not ready (21) and
+// a sharing violation (32) have no errno of a rename on Linux. One table for
+// the tests of the mapping, the record and the words.
 #ifndef TARVINE_TESTING_ERRNO_CASES_H_
 #define TARVINE_TESTING_ERRNO_CASES_H_
 
@@ -19,9 +21,21 @@ struct ErrnoCase {
 };
 
 inline constexpr ErrnoCase kRenameErrnos[] = {
-    {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EXDEV, 17}, {EROFS, 150},
-    {EIO, 162},  {EACCES, 5},  {EPERM, 5},        {EEXIST, 5}, {ENOTEMPTY, 5},
-    {EBUSY, 5},  {ENOSPC, 5},  {EMLINK, 5},       {EDQUOT, 5}, {ELOOP, 5},
+    {ENOENT, 2},        // no entry has the old name: the file is not found
+    {ENOTDIR, 3},       // a part of the path is no directory: the path is not found
+    {ENAMETOOLONG, 3},  // the path cannot be followed that far: the path is not found
+    {EXDEV, 17},        // the new name is on another mount: not the same device
+    {EROFS, 150},       // a read-only file system is a write-protected disk
+    {EIO, 162},         // the device failed: a general failure
+    {EACCES, 5},        // the user may not write or search the directory
+    {EPERM, 5},         // the entry or its directory refuses everyone (sticky, immutable)
+    {EEXIST, 5},        // the new name is taken: DOS renames onto no existing name
+    {ENOTEMPTY, 5},     // the new name is a directory with entries: taken too
+    {EBUSY, 5},         // a mount point, which DOS knows nothing of
+    {ENOSPC, 5},        // no room for the new name: no DOS code of its own
+    {EMLINK, 5},        // no more links to the directory: no DOS code of its own
+    {EDQUOT, 5},        // the user's quota spent: no DOS code of its own
+    {ELOOP, 5},         // too many links to follow: no DOS code of its own
 };
 
 }  // namespace tarvine::testing
