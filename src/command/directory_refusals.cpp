@@ -35,16 +35,16 @@ bool HasNoInodeLeft() {
 
 }  // namespace
 
-std::vector<int> DirectoryWideErrors(const std::vector<RenameRecord>& renames) {
-  const auto refused_with = [&renames](int error) {
+std::vector<SystemError> DirectoryWideErrors(const std::vector<RenameRecord>& renames) {
+  const auto refused_with = [&renames](SystemError error) {
     return std::any_of(renames.begin(), renames.end(), [error](const RenameRecord& record) {
       return record.refusal == Refusal::kSystem && record.error == error;
     });
   };
-  std::vector<int> errors = {EROFS};
-  if (refused_with(EACCES) && UserCannotWriteOrSearch()) errors.push_back(EACCES);
-  if (refused_with(EPERM) && IsLocked()) errors.push_back(EPERM);
-  if (refused_with(ENOSPC) && HasNoInodeLeft()) errors.push_back(ENOSPC);
+  std::vector<SystemError> errors = {{EROFS}};
+  if (refused_with({EACCES}) && UserCannotWriteOrSearch()) errors.push_back({EACCES});
+  if (refused_with({EPERM}) && IsLocked()) errors.push_back({EPERM});
+  if (refused_with({ENOSPC}) && HasNoInodeLeft()) errors.push_back({ENOSPC});
   return errors;
 }
 

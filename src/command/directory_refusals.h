@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "directory/rename_record.h"
+#include "directory/system_error.h"
 
 namespace tarvine {
 
-// The errnos with which every rename in the current directory fails alike,
+// The errors with which every rename in the current directory fails alike,
 // as the directory stands once the run is over: EROFS always, as a rename
 // within one directory meets it only for the directory's own file system;
 // EACCES only when the user cannot write or search the directory, since a
@@ -18,9 +19,9 @@ namespace tarvine {
 // too; EPERM only when the directory is immutable or append-only, since an
 // entry with either attribute refuses with it too; ENOSPC only when the file
 // system has no inode left, since a rename may need a block of its own. The
-// directory is looked at only for the errnos with which some of `renames`
+// directory is looked at only for the errors with which some of `renames`
 // were refused.
-std::vector<int> DirectoryWideErrors(const std::vector<RenameRecord>& renames);
+std::vector<SystemError> DirectoryWideErrors(const std::vector<RenameRecord>& renames);
 
 }  // namespace tarvine
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "command/process.h"
 
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +47,8 @@ std::string LinesAfterTheScreen(const Options& options, const HostPlatform& plat
   std::string lines = options.read_as;
   if (!ErrorsLandOnTheScreen(platform.output_status(), end_reason)) lines += end_reason;
   if (result.exit_code == ToInt(ExitCode::kDirectoryUnreadable)) {
-    lines += std::string("tarvine: cannot read the current directory: ") +
-             std::strerror(platform.directory().read_error()) + "; nothing was renamed\n";
+    lines += "tarvine: cannot read the current directory: " +
+             platform.directory().read_error().text() + "; nothing was renamed\n";
   }
   return lines + report.Refusals(platform.directory()) + record_lines;
 }

@@ -45,7 +45,7 @@ std::size_t RenamedCount(const std::vector<RenameRecord>& renames) {
 }  // namespace
 
 std::string RefusalLines(const std::vector<RenameRecord>& renames,
-                         const std::vector<int>& directory_errors) {
+                         const std::vector<SystemError>& directory_errors) {
   // What the file system lacks holds for all of it.
   const auto for_directory = [&directory_errors](const RenameRecord& record) {
     return record.refusal == Refusal::kNoSafeRename ||

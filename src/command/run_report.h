@@ -11,17 +11,18 @@
 #include <vector>
 
 #include "directory/rename_record.h"
+#include "directory/system_error.h"
 #include "rename/plan.h"
 
 namespace tarvine {
 
 // "tarvine: not renamed: OLD -> NEW: REASON" for each refused rename, in the
-// order they were asked for. The system's refusals with an errno of
+// order they were asked for. The system's refusals with an error of
 // `directory_errors`, whose reason holds for the whole directory (a
 // read-only file system), are one line for the run where the first of them
 // stood, "tarvine: not renamed: N entries: REASON", once there are two.
 std::string RefusalLines(const std::vector<RenameRecord>& renames,
-                         const std::vector<int>& directory_errors = {});
+                         const std::vector<SystemError>& directory_errors = {});
 
 // A line per rename asked for ("OLD -> NEW", with "  not renamed: REASON"
 // when refused, or "  may be refused: REASON" when only trying can tell),

@@ -13,12 +13,12 @@ namespace tarvine {
 namespace {
 
 RenameRecord Renamed(std::string old_name, std::string new_name) {
-  return {std::move(old_name), std::move(new_name), Refusal::kNone, 0, ""};
+  return {std::move(old_name), std::move(new_name), Refusal::kNone, {}, ""};
 }
 
 RenameRecord Refused(std::string old_name, std::string new_name, Refusal refusal, int error = 0,
                      std::string taken_by = "") {
-  return {std::move(old_name), std::move(new_name), refusal, error, std::move(taken_by)};
+  return {std::move(old_name), std::move(new_name), refusal, {error}, std::move(taken_by)};
 }
 
 TEST(RunReportTest, EachRefusalGetsItsLineWithTheReasonInPlainWords) {
@@ -75,43 +75,43 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
   struct Case {
     std::string name;
     std::vector<RenameRecord> renames;
-    std::vector<int> directory_errors;
+    std::vector<SystemError> directory_errors;
     std::string lines;
   };
   const Case cases[] = {
       {"every refusal alike, where the first stood",
        {Renamed("Z.TXT", "XZ.TXT"), read_only_a, read_only_b},
-       {EROFS},
+       {{EROFS}},
        "tarvine: not renamed: 2 entries: read-only file system\n"},
       {"an entry's own reason keeps its line, in order",
        {taken, read_only_a, denied_c, read_only_b},
-       {EROFS},
+       {{EROFS}},
        "tarvine: not renamed: E.TXT -> XE.TXT: taken by XE.TXT\n"
        "tarvine: not renamed: 2 entries: read-only file system\n"
        "tarvine: not renamed: C.TXT -> XC.TXT: permission denied\n"},
       {"each of the directory's reasons a line of its own",
        {denied_c, read_only_a, denied_d, read_only_b},
-       {EROFS, EACCES},
+       {{EROFS}, {EACCES}},
        "tarvine: not renamed: 2 entries: permission denied\n"
        "tarvine: not renamed: 2 entries: read-only file system\n"},
       {"a permission the entry lacks, the directory writable",
        {denied_c, denied_d},
-       {EROFS},
+       {{EROFS}},
        "tarvine: not renamed: C.TXT -> XC.TXT: permission denied\n"
        "tarvine: not renamed: D.TXT -> XD.TXT: permission denied\n"},
       {"a single entry named",
        {read_only_a},
-       {EROFS},
+       {{EROFS}},
        "tarvine: not renamed: A.TXT -> XA.TXT: read-only file system\n"},
       {"what the file system lacks holds for all of it",
        {unsafe_f, taken, unsafe_g},
-       {EROFS},
+       {{EROFS}},
        "tarvine: not renamed: 2 entries: the file system cannot rename without replacing, nor "
        "claim the new name first: Function not implemented\n"
        "tarvine: not renamed: E.TXT -> XE.TXT: taken by XE.TXT\n"},
       {"what it lacks for directories holds for all of them",
        {unsafe_h, Renamed("Z.TXT", "XZ.TXT"), unsafe_i},
-       {EROFS},
+       {{EROFS}},
        "tarvine: not renamed: 2 entries: the file system cannot rename a directory without "
        "replacing, nor onto the claim of its new name\n"},
   };
@@ -120,7 +120,7 @@ TEST(RunReportTest, RefusalsForTheWholeDirectoryAreOneLineForTheRun) {
   }
   const std::vector<RenameRecord> many(3000, read_only_a);
   EXPECT_EQ("tarvine: not renamed: 3000 entries: read-only file system\n",
-            RefusalLines(many, {EROFS}));
+            RefusalLines(many, {{EROFS}}));
 }
 
 // A run's renames and the lines listed for them.
@@ -160,7 +160,7 @@ RenameRecord Cautioned(std::string old_name, std::string new_name, Caution cauti
                        int error = 0) {
   RenameRecord record = Renamed(std::move(old_name), std::move(new_name));
   record.caution = caution;
-  record.error = error;
+  record.error = {error};
   return record;
 }
 

@@ -154,9 +154,9 @@ void DryRenames::Make(RenameRecord& record) {
   const DirectoryFacts directory = ReadDirectoryFacts();
   const EntryFacts entry = ReadEntryFacts(record.old_name.c_str(), directory);
   const DryVerdict verdict = JudgeRename(directory, entry, ReadCredentials());
-  if (verdict.refusal != 0) return record.Refuse(Refusal::kSystem, verdict.refusal);
+  if (verdict.refusal != 0) return record.Refuse(Refusal::kSystem, {verdict.refusal});
   record.caution = verdict.caution;
-  record.error = verdict.unread_error;
+  record.error = {verdict.unread_error};
 }
 
 }  // namespace tarvine

@@ -272,7 +272,7 @@ TEST_F(DryRenameDirectoryTest, APlainEntryWouldBeRenamedAndAGoneOneNot) {
   EXPECT_EQ(Caution::kNone, plain.caution);
   const RenameRecord gone = Judged(renames, "GONE.TXT");
   EXPECT_EQ(Refusal::kSystem, gone.refusal);
-  EXPECT_EQ(ENOENT, gone.error);
+  EXPECT_EQ(ENOENT, gone.error.number);
   EXPECT_EQ((std::set<std::string>{"A.TXT"}), Listing());
 }
 
@@ -323,11 +323,11 @@ TEST_F(DryRenameDirectoryTest, AFactThatCannotBeReadRefusesOrCannotTellAndWrites
         EXPECT_EQ(Caution::kNone, record.caution) << what;
       } else if (error == EPERM || error == EACCES) {
         EXPECT_EQ(Refusal::kSystem, record.refusal) << what;
-        EXPECT_EQ(error, record.error) << what;
+        EXPECT_EQ(error, record.error.number) << what;
       } else {
         EXPECT_TRUE(record.renamed()) << what;
         EXPECT_EQ(Caution::kCannotTell, record.caution) << what;
-        EXPECT_EQ(error, record.error) << what;
+        EXPECT_EQ(error, record.error.number) << what;
       }
       EXPECT_EQ(before, Listing()) << what;
       EXPECT_EQ("a", Content("A.TXT")) << what;

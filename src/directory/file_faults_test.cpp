@@ -152,7 +152,7 @@ TEST_F(FileFaultsTest, ADirectoryThatCannotBeReadToItsEndEndsTheRunWithNothingRe
       testing::RealDirectoryPlatform platform(
           RenameMakerFor(dry), {.opendir = FaultyOpendir, .readdir = FaultyReaddir});
       EXPECT_EQ(6, RunProgram({"*.TXT", "X", "FRONT"}, platform).exit_code) << what;
-      EXPECT_EQ(c.fault, platform.directory().read_error()) << what;
+      EXPECT_EQ(c.fault, platform.directory().read_error().number) << what;
       EXPECT_TRUE(platform.directory().renames().empty()) << what;
       EXPECT_EQ(before, Listing()) << what;
 
@@ -188,7 +188,7 @@ TEST_F(FileFaultsTest, ASecondReadThatFailsEndsTheRunBeforeAnyRename) {
         RenameMakerFor(dry), {.opendir = FaultyOpendir, .readdir = FaultyReaddir});
     EXPECT_EQ(6, RunProgram({"*", ".X", "END"}, platform).exit_code) << what;
     EXPECT_EQ(-1, entries_before_fault) << what << ": the second read met the fault";
-    EXPECT_EQ(EIO, platform.directory().read_error()) << what;
+    EXPECT_EQ(EIO, platform.directory().read_error().number) << what;
     EXPECT_TRUE(platform.directory().renames().empty()) << what;
     EXPECT_EQ(before, Listing()) << what;
   }

@@ -157,7 +157,7 @@ DosError LinuxDirectory::Rename(std::string_view old_name, std::string_view new_
   const std::optional<DosNameFields> old_fields = ParseDosName(old_name);
   const std::optional<DosNameFields> new_fields = ParseDosName(new_name);
   if (!old_fields) {
-    record.Refuse(Refusal::kSystem, ENOENT);
+    record.Refuse(Refusal::kSystem, {ENOENT});
   } else if (!new_fields) {
     record.Refuse(Refusal::kInvalidName);
   } else {
@@ -188,12 +188,12 @@ void LinuxDirectory::Attempt(RenameRecord& record, const DosNameFields& old_fiel
   // A name can be checked only against the whole directory: read here for
   // a caller that did not prepare the renames.
   if (const int error = ReadToTheEnd(); error != 0) {
-    return record.Refuse(Refusal::kSystem, error);
+    return record.Refuse(Refusal::kSystem, {error});
   }
   // An old name needs none: its own entry is never in the way.
   if (NeedsOtherExtensions(new_fields)) {
     if (const int error = IndexOtherExtensions(); error != 0) {
-      return record.Refuse(Refusal::kSystem, error);
+      return record.Refuse(Refusal::kSystem, {error});
     }
   }
   // The new name is noted before the rename, as one walk of the index both

@@ -57,7 +57,7 @@ class LinuxDirectory : public RunDirectory {
   void ExpectRenames(std::size_t count) { renames_.reserve(renames_.size() + count); }
   const std::vector<RenameRecord>& renames() const override { return renames_; }
   // An errno.
-  int read_error() const override { return read_error_; }
+  SystemError read_error() const override { return {read_error_}; }
   int unlisted_names() const override { return unlisted_names_; }
   // As lstat(2) finds it.
   bool HasEntry(std::string_view name) const override;

@@ -253,18 +253,18 @@ TEST_F(LinuxDirectoryTest, AReadThatFailsIsAnErrorForTheRestOfTheRun) {
     for (; result == DosError::kNone; result = files.FindNext(record)) ++found;
     EXPECT_EQ(DosError::kIoError, result);
     EXPECT_LT(found, 3);
-    EXPECT_EQ(EIO, files.read_error());
+    EXPECT_EQ(EIO, files.read_error().number);
     EXPECT_EQ(DosError::kIoError, files.FindNext(record));
     // A read afresh would get through, but the names read so far were never
     // the whole directory.
     EXPECT_EQ(DosError::kIoError, files.Rename("A.TXT", "XA.TXT"));
-    EXPECT_EQ(EIO, files.read_error());
+    EXPECT_EQ(EIO, files.read_error().number);
   }
   {
     LinuxDirectory files(RenameMakerFor(false), {.opendir = OpendirDenied});
     SearchRecord record;
     EXPECT_EQ(DosError::kAccessDenied, files.FindFirst("*.TXT", record));
-    EXPECT_EQ(EACCES, files.read_error());
+    EXPECT_EQ(EACCES, files.read_error().number);
     EXPECT_EQ(DosError::kAccessDenied, files.Rename("A.TXT", "XA.TXT"));
   }
   EXPECT_EQ(before, Listing());

@@ -1,43 +1,39 @@
 // SPDX-License-Identifier: MIT
 #include "directory/rename_record.h"
 
-#include <cerrno>
-#include <cstring>
-#include <string_view>
-
 #include "base/as_typed.h"
 #include "base/text.h"
-#include "directory/errno_to_dos.h"
 
 namespace tarvine {
-
-std::string SystemReason(int error) {
-  switch (error) {
-    case ENOENT:
-      return "the entry is gone";
-    case EROFS:
-      return "read-only file system";
-    case EACCES:
-    case EPERM:
-      return "permission denied";
-    case EXDEV:
-      return "on another device";
-    case EIO:
-      return "an input/output error";
-    default:
-      return std::strerror(error);
-  }
-}
-
 
 DosError RenameRecord::code() const {
   switch (refusal) {
     case Refusal::kNone:
       return DosError::kNone;
     case Refusal::kSystem:
-      return DosErrorFromErrno(error);
+      return error.code();
     default:
       return DosError::kAccessDenied;
+  }
+}
+
+
+std::string SystemReason(SystemError error) {
+  // Of the refusals DOS calls access denied, only a permission is worded
+  // here; the rest (a name that exists, a directory not empty) are the
+  // system's own.
+  if (error.denied()) return "permission denied";
+  switch (error.code()) {
+    case DosError::kFileNotFound:
+      return "the entry is gone";
+    case DosError::kWriteProtected:
+      return "read-only file system";
+    case DosError::kNotSameDevice:
+      return "on another device";
+    case DosError::kIoError:
+      return "an input/output error";
+    default:
+      return error.text();
   }
 }
 
@@ -56,22 +52,21 @@ std::string RefusalReason(const RenameRecord& record) {
     case Refusal::kSystem:
       return SystemReason(record.error);
     case Refusal::kNoSafeRename:
-      return std::string("the file system cannot rename without replacing, nor claim the new "
-                         "name first: ") +
-             std::strerror(record.error);
+      return "the file system cannot rename without replacing, nor claim the new name first: " +
+             record.error.text();
     case Refusal::kNoSafeDirectoryRename:
       return "the file system cannot rename a directory without replacing, nor onto the claim of "
              "its new name";
     case Refusal::kWrittenIntoClaim:
       return "another program wrote into " + record.new_name + " as it was claimed; " +
-             (record.error == 0 ? "what it wrote is kept there"
-                                : "what it wrote is lost, as it could not be copied: " +
-                                      SystemReason(record.error));
+             (record.error.failed() ? "what it wrote is lost, as it could not be copied: " +
+                                          SystemReason(record.error)
+                                    : "what it wrote is kept there");
   }
   return "";
 }
 
-std::string CautionReason(Caution caution, int error) {
+std::string CautionReason(Caution caution, SystemError error) {
   switch (caution) {
     case Caution::kNone:
       return "";

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // What became of each rename the program asked for, in the platform's own
-// terms: the program's routines see only the DOS code, while the user is
-// told the reason in plain words once the run is over.
+// terms: the program's routines see only the DOS code, while the command
+// tells the user the reason in plain words once the run is over.
 #ifndef TARVINE_DIRECTORY_RENAME_RECORD_H_
 #define TARVINE_DIRECTORY_RENAME_RECORD_H_
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/text.h"
 #include "directory/dos_error.h"
+#include "directory/system_error.h"
 
 namespace tarvine {
 
@@ -44,23 +46,23 @@ struct RenameRecord {
   std::string old_name;
   std::string new_name;
   Refusal refusal = Refusal::kNone;
-  // The errno, for kSystem, kNoSafeRename, kNoSafeDirectoryRename,
-  // kWrittenIntoClaim and kCannotTell.
-  int error = 0;
+  // For kSystem, kNoSafeRename, kNoSafeDirectoryRename, kWrittenIntoClaim
+  // and kCannotTell.
+  SystemError error{};
   Text<12> taken_by{};               // the entry that has the name, for kTaken
   Caution caution = Caution::kNone;  // of a dry rename judged possible; never of a real one
 
   bool renamed() const { return refusal == Refusal::kNone; }
-  void Refuse(Refusal why, int errno_value = 0) {
+  void Refuse(Refusal why, SystemError system_error = {}) {
     refusal = why;
-    error = errno_value;
+    error = system_error;
   }
   // The code DOS gives for the same outcome.
   DosError code() const;
 };
 
 // Why the system refused something with `error`, in plain words.
-std::string SystemReason(int error);
+std::string SystemReason(SystemError error);
 
 // Why a refused rename was refused, in plain words.
 std::string RefusalReason(const RenameRecord& record);
@@ -74,7 +76,7 @@ std::string RenameArrow(std::string_view old_name, std::string_view new_name);
 
 // Why a rename may still be refused, in plain words, `error` saying why for
 // kCannotTell; empty for kNone.
-std::string CautionReason(Caution caution, int error = 0);
+std::string CautionReason(Caution caution, SystemError error = {});
 
 }  // namespace tarvine
 

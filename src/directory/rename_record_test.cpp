@@ -21,8 +21,7 @@ TEST(RenameRecordTest, ASystemRefusalGivesTheDosCodeAndAReasonInPlainWords) {
   };
   for (const testing::ErrnoCase& c : testing::kRenameErrnos) {
     RenameRecord record;
-    record.refusal = Refusal::kSystem;
-    record.error = c.error;
+    record.Refuse(Refusal::kSystem, {c.error});
     const auto words = plain_words.find(c.error);
     EXPECT_EQ(c.dos_code, static_cast<int>(record.code())) << "case errno " << c.error;
     EXPECT_EQ(words != plain_words.end() ? words->second : std::strerror(c.error),

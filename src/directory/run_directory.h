@@ -13,6 +13,7 @@
 
 #include "directory/dos_files.h"
 #include "directory/rename_record.h"
+#include "directory/system_error.h"
 
 namespace tarvine {
 
@@ -26,10 +27,10 @@ class RunDirectory : public DosFiles {
   [[nodiscard]] virtual DosError PrepareRenames(const std::vector<AcceptedRename>& renames) = 0;
   // Every rename asked for, in order.
   virtual const std::vector<RenameRecord>& renames() const = 0;
-  // The system's error number of the first read of the directory that
-  // failed, or 0. It stays for the run: a rename is refused once a read has
+  // The error of the first read of the directory that failed, or none. It
+  // stays for the run: a rename is refused once a read has
   // failed, as the names could not all be checked.
-  virtual int read_error() const = 0;
+  virtual SystemError read_error() const = 0;
   // How many entries the last read of the directory passed over because
   // their names are no 8.3 names, dotfiles aside: a mask that matches
   // nothing may have missed them.

@@ -27,14 +27,14 @@ void RefuseForErrno(RenameRecord& record, int error) {
   if (error == EEXIST) {
     record.Refuse(Refusal::kCreatedMeanwhile);
   } else {
-    record.Refuse(Refusal::kSystem, error);
+    record.Refuse(Refusal::kSystem, {error});
   }
 }
 
 // Where the claim or the rename onto it is missing too, no rename can be
 // made without the risk of replacing a file.
 void RefuseWithoutClaim(RenameRecord& record, int error) {
-  if (LacksTheCall(error)) return record.Refuse(Refusal::kNoSafeRename, error);
+  if (LacksTheCall(error)) return record.Refuse(Refusal::kNoSafeRename, {error});
   RefuseForErrno(record, error);
 }
 
@@ -108,7 +108,7 @@ void SystemRenames::RenameOntoClaim(RenameRecord& record) {
   const char* old_name = record.old_name.c_str();
   const char* new_name = record.new_name.c_str();
   struct stat entry {};
-  if (calls_.lstat(old_name, &entry) != 0) return record.Refuse(Refusal::kSystem, errno);
+  if (calls_.lstat(old_name, &entry) != 0) return record.Refuse(Refusal::kSystem, {errno});
   HeldClaim claim;
   if (const int error = Claim(new_name, S_ISDIR(entry.st_mode), claim); error != 0) {
     return RefuseWithoutClaim(record, error);
@@ -131,7 +131,7 @@ void SystemRenames::RenameOntoClaim(RenameRecord& record) {
   if (const int rename_error = RenameOntoChecked(old_name, new_name, claim); rename_error != 0) {
     Release(claim);
     if (S_ISDIR(entry.st_mode) && RefusesDirectoriesOntoClaims(rename_error)) {
-      return record.Refuse(Refusal::kNoSafeDirectoryRename, rename_error);
+      return record.Refuse(Refusal::kNoSafeDirectoryRename, {rename_error});
     }
     // A directory claim that another program has put something into cannot
     // be replaced.
@@ -215,7 +215,7 @@ bool SystemRenames::WrittenInto(HeldClaim& claim) {
 // and what was written is lost.
 void SystemRenames::KeepWhatWasWritten(RenameRecord& record, HeldClaim& claim) {
   if (MoveOntoNewClaim(record.new_name.c_str(), record.old_name.c_str()) != 0) return;
-  record.Refuse(Refusal::kWrittenIntoClaim, CopyClaim(claim, record.new_name.c_str()));
+  record.Refuse(Refusal::kWrittenIntoClaim, {CopyClaim(claim, record.new_name.c_str())});
 }
 
 // Unlike RenameOntoClaim, the claim is let go before the rename, its watch

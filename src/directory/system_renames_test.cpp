@@ -239,7 +239,7 @@ TEST_F(SystemRenamesTest, ARefusedClaimOrRenameLeavesTheEntryAndOnlyTheirFiles) 
     SystemRenames renames(calls);
     const RenameRecord record = Rename(renames, "OLD", "NEW");
     EXPECT_EQ(c.refusal, record.refusal) << "case " << c.name;
-    EXPECT_EQ(c.error, record.error) << "case " << c.name;
+    EXPECT_EQ(c.error, record.error.number) << "case " << c.name;
     EXPECT_EQ(c.listing, Listing()) << "case " << c.name;
     EXPECT_EQ("mine", Content("OLD")) << "case " << c.name;
     if (c.listing.contains("NEW")) {
@@ -275,7 +275,7 @@ TEST_F(SystemRenamesTest, ADirectoryRefusedOntoItsClaimHasNoSafeRename) {
                            .rename = [](const char*, const char*) { return Fail(EPERM); }});
     const RenameRecord record = Rename(renames, "OLD", "NEW");
     EXPECT_EQ(c.refusal, record.refusal) << "case " << c.name;
-    EXPECT_EQ(EPERM, record.error) << "case " << c.name;
+    EXPECT_EQ(EPERM, record.error.number) << "case " << c.name;
     EXPECT_EQ((std::set<std::string>{"OLD"}), Listing()) << "case " << c.name;
   }
 }
@@ -392,7 +392,7 @@ TEST_F(SystemRenamesTest, WhatAnotherProgramWritesIntoTheClaimIsKeptUnderTheNewN
     if (opener.joinable()) opener.join();
     if (fd_held_open >= 0) close(std::exchange(fd_held_open, -1));
     EXPECT_EQ(Refusal::kWrittenIntoClaim, record.refusal) << "case " << c.name;
-    EXPECT_EQ(c.error, record.error) << "case " << c.name;
+    EXPECT_EQ(c.error, record.error.number) << "case " << c.name;
     EXPECT_EQ(c.listing, Listing()) << "case " << c.name;
     EXPECT_EQ("mine", Content("OLD")) << "case " << c.name;
     if (c.listing.contains("NEW")) {

@@ -27,7 +27,7 @@ std::uint64_t Nanoseconds(const struct statx_timestamp& time) {
 
 FileSystemFacts FileSystemHere() {
   struct statfs file_system {};
-  if (statfs(".", &file_system) != 0) return {.error = errno};
+  if (statfs(".", &file_system) != 0) return {.error = {errno}};
   const FileSystemKind kind = KindOf(file_system);
   if (kind == FileSystemKind::kFat || kind == FileSystemKind::kFuse) return {};
   // As glibc's statvfs(3) folds it, so that a test's os.statvfs gives it.
@@ -73,7 +73,7 @@ Lookup LookUp(std::string_view path) {
   // a file as it renames it, where the cache still has the old.
   if (statx(AT_FDCWD, std::string(path).c_str(),
             AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_FORCE_SYNC, kFields, &status) != 0) {
-    return {std::nullopt, errno};
+    return {std::nullopt, {errno}};
   }
   FileIdentity file{.device = makedev(status.stx_dev_major, status.stx_dev_minor),
                     .inode = status.stx_ino,
@@ -82,19 +82,19 @@ Lookup LookUp(std::string_view path) {
   if ((status.stx_mask & STATX_BTIME) != 0) file.born = Nanoseconds(status.stx_btime);
   const bool mount_point = (status.stx_attributes_mask & status.stx_attributes &
                             STATX_ATTR_MOUNT_ROOT) != 0;
-  return {file, 0, mount_point, S_ISREG(status.stx_mode) && status.stx_size == 0};
+  return {file, {}, mount_point, S_ISREG(status.stx_mode) && status.stx_size == 0};
 }
 
 Lookup CurrentDirectory(const FileSystemFacts& file_system) {
   struct statx status {};
-  if (statx(AT_FDCWD, ".", 0, STATX_INO | STATX_BTIME, &status) != 0) return {std::nullopt, errno};
+  if (statx(AT_FDCWD, ".", 0, STATX_INO | STATX_BTIME, &status) != 0) return {std::nullopt, {errno}};
   FileIdentity directory{.device = makedev(status.stx_dev_major, status.stx_dev_minor),
                          .inode = status.stx_ino,
                          .file_system = file_system.identity};
   if (file_system.births_kept && (status.stx_mask & STATX_BTIME) != 0) {
     directory.born = Nanoseconds(status.stx_btime);
   }
-  return {directory, 0};
+  return {directory, {}};
 }
 
 DirectoryHere LookAtTheDirectoryHere() {
@@ -105,7 +105,7 @@ DirectoryHere LookAtTheDirectoryHere() {
   if (!directory.file) {
     here.error = directory.error;
   } else if (!path) {
-    here.error = errno;
+    here.error = {errno};
   } else {
     here.identity = *directory.file;
     here.path = path.get();

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "directory/system_error.h"
+
 namespace tarvine {
 
 struct FileIdentity {
@@ -56,7 +58,7 @@ struct FileSystemFacts {
   // number. (A tmpfs makes a new one at each mount, but keeps no file from
   // the mount before.)
   std::uint64_t identity = 0;
-  int error = 0;  // of statfs(2): the facts are then those of kKeptFacts
+  SystemError error{};  // of statfs(2): the facts are then those of kKeptFacts
 };
 
 // The facts of the current directory's file system, from one statfs(2).
@@ -85,11 +87,11 @@ bool IsSameDirectory(const FileIdentity& now, const FileIdentity& then, Identity
 bool StillTheFileRenamed(const FileIdentity& now, const FileIdentity& then, IdentityRule rule,
                          std::uint64_t written);
 
-// What a name of the current directory holds: its file, or the errno of
-// looking it up (ENOENT where no entry has the name).
+// What a name of the current directory holds: its file, or the error of
+// looking it up (gone where no entry has the name).
 struct Lookup {
   std::optional<FileIdentity> file;
-  int error = 0;
+  SystemError error{};
   // Something is mounted on the name, which then shows the root of what is
   // mounted, not the entry; no rename ever moves the entry.
   bool mount_point = false;
@@ -104,18 +106,18 @@ Lookup LookUp(std::string_view path);
 
 // The current directory as `file_system` lets it be told: its device and
 // inode, its birth where births are kept, and the file system's identity;
-// or the errno of statx(2).
+// or the error of statx(2).
 Lookup CurrentDirectory(const FileSystemFacts& file_system);
 
 // The current directory as a run's record tells it, and an undo finds its
-// records by: the facts of its file system (with the errno of asking them,
-// the caller's to judge), its identity and its path; or the errno of
+// records by: the facts of its file system (with the error of asking them,
+// the caller's to judge), its identity and its path; or the error of
 // statx(2) or getcwd(3), where either fails.
 struct DirectoryHere {
   FileSystemFacts file_system;
   FileIdentity identity;
   std::string path;
-  int error = 0;
+  SystemError error{};
 };
 
 DirectoryHere LookAtTheDirectoryHere();

@@ -101,8 +101,8 @@ std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRena
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) return "no folder for it (HOME is not set)";
   const DirectoryHere here = LookAtTheDirectoryHere();
-  if (here.error != 0) {
-    return std::string("cannot name the current directory: ") + std::strerror(here.error);
+  if (here.error.failed()) {
+    return "cannot name the current directory: " + here.error.text();
   }
   const FileSystemFacts& file_system = here.file_system;
   // Where inode numbers are made up at each mount, only a lookup of each

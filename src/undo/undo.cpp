@@ -2,8 +2,6 @@
 #include "undo/undo.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <set>
@@ -35,7 +33,7 @@ struct EntryResult {
 // that may be given, a file system that may recover. Only an entry gone
 // for good is dropped.
 bool MayPass(const RenameRecord& refused) {
-  return !(refused.refusal == Refusal::kSystem && refused.error == ENOENT);
+  return !(refused.refusal == Refusal::kSystem && refused.error.gone());
 }
 
 std::string NoLongerTheFile(const UndoEntry& entry, IdentityRule rule) {
@@ -107,7 +105,7 @@ class TakeBack {
     const Lookup now = services_.look_up(entry.new_name.view());
     if (!IsRunsFile(now, entry)) {
       if (old_name_holds_it()) return {};
-      if (now.error != 0 && now.error != ENOENT) return {Taken::kLeft, SystemReason(now.error)};
+      if (now.error.failed() && !now.error.gone()) return {Taken::kLeft, SystemReason(now.error)};
       return {Taken::kNotHere, NoLongerTheFile(entry, record_.rule)};
     }
     return GoBack(entry, old_name_holds_it);
@@ -220,7 +218,7 @@ class JudgeBack : public TakeBack {
     if (!freed_.contains(old_name)) {
       if (IsRunsFile(found, entry)) return {};
       if (found.file || taken_.contains(old_name)) return {Taken::kLeft, TakenReason(old_name)};
-      if (found.error != ENOENT) return {Taken::kLeft, SystemReason(found.error)};
+      if (!found.error.gone()) return {Taken::kLeft, SystemReason(found.error)};
     }
     const RenameRecord rename = Rename(entry.new_name.view(), old_name);
     if (!rename.renamed()) return NotBack(rename);
@@ -400,11 +398,11 @@ UndoResult TakeBackLatestRun(UndoingHere undoing) {
   }
   const DirectoryHere here = LookAtTheDirectoryHere();
   // Without them, no record can be told for this directory's.
-  if (here.error != 0 || here.file_system.error != 0) {
-    const int error = here.file_system.error != 0 ? here.file_system.error : here.error;
+  if (here.error.failed() || here.file_system.error.failed()) {
+    const SystemError error =
+        here.file_system.error.failed() ? here.file_system.error : here.error;
     return Failed(UndoExit::kRecordUnreadable,
-                  std::string("tarvine: cannot undo: cannot read the current directory: ") +
-                      std::strerror(error));
+                  "tarvine: cannot undo: cannot read the current directory: " + error.text());
   }
   return TakeBackLatestRun(*undoing(*folder), here.file_system.rule, here.identity, here.path);
 }

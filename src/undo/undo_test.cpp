@@ -271,7 +271,7 @@ class LoggedRenames : public RenameMaker {
  public:
   void Make(RenameRecord& record) override {
     log_.push_back(record.old_name + " " + record.new_name);
-    if (record.old_name == refused_) return record.Refuse(Refusal::kSystem, EROFS);
+    if (record.old_name == refused_) return record.Refuse(Refusal::kSystem, {EROFS});
     made_.push_back(record.new_name);
   }
   std::string refused_;
