@@ -18,13 +18,15 @@ ALLOWED = {
     "terminal": {"base"},
     "directory": {"base"},
     "platform": {"base", "terminal", "directory"},
-    "undo": LOWER,
+    # The words for what became of renames, told by a run's report and an undo.
+    "reasons": {"base", "directory"},
+    "undo": LOWER | {"reasons"},
     "program": LOWER,
     "screens": LOWER | {"program"},
     "files": LOWER | {"program", "screens"},
     "rename": LOWER | {"program", "screens"},
     "core": LOWER | {"program", "screens", "files", "rename"},
-    "command": LOWER | {"undo", "program", "screens", "files", "rename", "core"},
+    "command": LOWER | {"reasons", "undo", "program", "screens", "files", "rename", "core"},
     # main.cpp, at the top, builds the Linux platform and runs the command.
     ".": {"terminal", "command"},
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/as_typed.h"
+#include "reasons/rename_words.h"
 #include "rename/passes.h"
 
 namespace tarvine {

@@ -14,6 +14,7 @@
 #include "core/driver.h"
 #include "directory/dry_rename.h"
 #include "directory/system_renames.h"
+#include "reasons/rename_words.h"
 #include "testing/real_directory_platform.h"
 #include "testing/screen_text.h"
 #include "testing/temporary_directory.h"

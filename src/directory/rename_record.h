@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "base/text.h"
 #include "directory/dos_error.h"
@@ -60,23 +59,6 @@ struct RenameRecord {
   // The code DOS gives for the same outcome.
   DosError code() const;
 };
-
-// Why the system refused something with `error`, in plain words.
-std::string SystemReason(SystemError error);
-
-// Why a refused rename was refused, in plain words.
-std::string RefusalReason(const RenameRecord& record);
-
-// "DONE of ENTRIES entries" ("entry" for one), the start of every closing
-// line.
-std::string Counted(std::size_t done, std::size_t entries);
-
-// "OLD -> NEW", each name as the screen shows it.
-std::string RenameArrow(std::string_view old_name, std::string_view new_name);
-
-// Why a rename may still be refused, in plain words, `error` saying why for
-// kCannotTell; empty for kNone.
-std::string CautionReason(Caution caution, SystemError error = {});
 
 }  // namespace tarvine
 

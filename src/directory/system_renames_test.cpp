@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "directory/linux_directory.h"
+#include "reasons/rename_words.h"
 #include "testing/temporary_directory.h"
 
 namespace tarvine {

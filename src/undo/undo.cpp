@@ -8,6 +8,7 @@
 
 #include "base/as_typed.h"
 #include "directory/rename_record.h"
+#include "reasons/rename_words.h"
 #include "terminal/signals.h"
 
 namespace tarvine {
