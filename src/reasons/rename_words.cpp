@@ -7,22 +7,25 @@
 namespace tarvine {
 
 std::string SystemReason(SystemError error) {
-  // Of the refusals DOS calls access denied, only a permission is worded
-  // here; the rest (a name that exists, a directory not empty) are the
-  // system's own.
-  if (error.denied()) return "permission denied";
   switch (error.code()) {
     case DosError::kFileNotFound:
       return "the entry is gone";
     case DosError::kWriteProtected:
       return "read-only file system";
+    case DosError::kAccessDenied:
+      // Of the refusals DOS calls access denied, only a permission is worded
+      // here; the rest (a name that exists, a directory not empty) are told
+      // in the system's own words.
+      if (error.denied()) return "permission denied";
+      break;
     case DosError::kNotSameDevice:
       return "on another device";
     case DosError::kIoError:
       return "an input/output error";
     default:
-      return error.text();
+      break;
   }
+  return error.text();
 }
 
 std::string RefusalReason(const RenameRecord& record) {
