@@ -47,8 +47,9 @@ std::string LinesAfterTheScreen(const Options& options, const HostPlatform& plat
   std::string lines = options.read_as;
   if (!ErrorsLandOnTheScreen(platform.output_status(), end_reason)) lines += end_reason;
   if (result.exit_code == ToInt(ExitCode::kDirectoryUnreadable)) {
-    lines += "tarvine: cannot read the current directory: " +
-             platform.directory().read_error().text() + "; nothing was renamed\n";
+    lines +=
+        "tarvine: cannot read the current directory: " + platform.directory().read_error().text() +
+        "; nothing was renamed\n";
   }
   return lines + report.Refusals(platform.directory()) + record_lines;
 }

@@ -56,7 +56,7 @@ class LinuxDirectory : public RunDirectory {
   // that thousands of them are not moved again and again as it grows.
   void ExpectRenames(std::size_t count) { renames_.reserve(renames_.size() + count); }
   const std::vector<RenameRecord>& renames() const override { return renames_; }
-  // An errno.
+  // Its number an errno.
   SystemError read_error() const override { return {read_error_}; }
   int unlisted_names() const override { return unlisted_names_; }
   // As lstat(2) finds it.

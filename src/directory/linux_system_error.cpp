@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The Linux side of a system error: the number is an errno.
-#include "directory/system_error.h"
-
 #include <cerrno>
 #include <cstring>
 
 #include "directory/errno_to_dos.h"
+#include "directory/system_error.h"
 
 namespace tarvine {
 

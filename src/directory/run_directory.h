@@ -28,8 +28,8 @@ class RunDirectory : public DosFiles {
   // Every rename asked for, in order.
   virtual const std::vector<RenameRecord>& renames() const = 0;
   // The error of the first read of the directory that failed, or none. It
-  // stays for the run: a rename is refused once a read has
-  // failed, as the names could not all be checked.
+  // stays for the run: a rename is refused once a read has failed, as the
+  // names could not all be checked.
   virtual SystemError read_error() const = 0;
   // How many entries the last read of the directory passed over because
   // their names are no 8.3 names, dotfiles aside: a mask that matches

@@ -87,7 +87,9 @@ Lookup LookUp(std::string_view path) {
 
 Lookup CurrentDirectory(const FileSystemFacts& file_system) {
   struct statx status {};
-  if (statx(AT_FDCWD, ".", 0, STATX_INO | STATX_BTIME, &status) != 0) return {std::nullopt, {errno}};
+  if (statx(AT_FDCWD, ".", 0, STATX_INO | STATX_BTIME, &status) != 0) {
+    return {std::nullopt, {errno}};
+  }
   FileIdentity directory{.device = makedev(status.stx_dev_major, status.stx_dev_minor),
                          .inode = status.stx_ino,
                          .file_system = file_system.identity};

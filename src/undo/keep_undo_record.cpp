@@ -7,7 +7,6 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 

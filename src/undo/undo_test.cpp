@@ -301,7 +301,7 @@ TEST(UndoFakeTest, AsksOnlyForTheEntriesTheRunMayHaveRenamedLatestFirst) {
     if (name[0] == 'X' || back) {
       return {FileIdentity{1, static_cast<std::uint64_t>(10 + base[0] - 'A')}, 0};
     }
-    return {std::nullopt, ENOENT};
+    return {std::nullopt, {ENOENT}};
   };
   const UndoResult result =
       TakeBackRun(record, renames, {look_up, [] { return 0; }});
