@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What became of each rename the program asked for, in the platform's own
-// terms: the program's routines see only the DOS code, while the command
-// tells the user the reason in plain words once the run is over.
+// terms: the program's routines see only the DOS code, while the user is
+// told the reason in plain words once the run is over.
 #ifndef TARVINE_DIRECTORY_RENAME_RECORD_H_
 #define TARVINE_DIRECTORY_RENAME_RECORD_H_
 

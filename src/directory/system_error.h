@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // An error the system gave, in the system's own number: errno on Linux,
-// GetLastError on Windows. It is all that crosses from a system's side of a
+// GetLastError on Windows. It is what crosses from a system's side of a
 // service to the layers above it, which ask it the questions they need
 // rather than compare numbers of one system. A record of each rename keeps
 // one, so it holds the number alone; its text is asked of the system only
@@ -30,6 +30,8 @@ struct SystemError {
 
   friend bool operator==(const SystemError&, const SystemError&) = default;
 };
+// Each of a run's thousands of records holds one: a number, never a text.
+static_assert(sizeof(SystemError) == sizeof(int));
 
 }  // namespace tarvine
 
