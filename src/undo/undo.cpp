@@ -400,8 +400,7 @@ UndoResult TakeBackLatestRun(UndoingHere undoing) {
   const DirectoryHere here = LookAtTheDirectoryHere();
   // Without them, no record can be told for this directory's.
   if (here.error.failed() || here.file_system.error.failed()) {
-    const SystemError error =
-        here.file_system.error.failed() ? here.file_system.error : here.error;
+    const SystemError error = here.file_system.error.failed() ? here.file_system.error : here.error;
     return Failed(UndoExit::kRecordUnreadable,
                   "tarvine: cannot undo: cannot read the current directory: " + error.text());
   }
