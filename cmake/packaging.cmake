@@ -2,6 +2,11 @@
 # Installation under the prefix and the Debian package built from it by
 # `cpack -G DEB`: the program, its manual page and bash completion, and the
 # copyright and changelog a distribution asks for.
+if(WIN32)
+  # The Windows build has no program yet. Once it has, its package is a ZIP
+  # (`cpack -G ZIP`) of tarvine.exe, README.md and LICENSE, made here.
+  return()
+endif()
 include(GNUInstallDirs)
 
 install(TARGETS tarvine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
