@@ -34,11 +34,48 @@ ALLOWED = {
 TESTING = "testing"
 
 _INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+_SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.MULTILINE)
+
+# Headers of one system's calls, which a portable source reaches through an
+# interface of ours instead.
+_ONE_SYSTEM_HEADER = re.compile(
+    r"(unistd|dirent|fcntl|signal|termios|poll|pwd|grp|pthread|dlfcn|"
+    r"windows|io|direct)\.h$|^(sys|linux|asm)/")
+# The build names, in each folder's call, the sources only one system
+# builds: "tarvine_layer(directory base LINUX claim_watch ... WINDOWS ...)".
+_BUILD = os.path.join(SOURCE, "..", "CMakeLists.txt")
+_FOLDER_CALL = re.compile(r"^tarvine_(?:layer|sources)\((\w+)([^)]*)\)", re.MULTILINE)
+# Linux-only headers with no source of their own to name in the build.
+LINUX_HEADERS_WITHOUT_SOURCE = {"directory/directory_stream.h"}
 
 
 def project_includes(path):
     with open(path, encoding="utf-8") as f:
         return _INCLUDE.findall(f.read())
+
+
+def system_includes(path):
+    with open(path, encoding="utf-8") as f:
+        return _SYSTEM_INCLUDE.findall(f.read())
+
+
+def one_system_files():
+    """The files, as folder/name without extension, that the build names as
+    one system's."""
+    with open(_BUILD, encoding="utf-8") as f:
+        build = f.read()
+    names = set()
+    for folder, arguments in _FOLDER_CALL.findall(build):
+        words = arguments.split()
+        for system in ("LINUX", "WINDOWS"):
+            if system not in words:
+                continue
+            listed = words[words.index(system) + 1:]
+            for word in listed:
+                if word in ("LINUX", "WINDOWS"):
+                    break
+                names.add(f"{folder}/{word}")
+    return names
 
 
 class LayerTest(unittest.TestCase):
@@ -61,6 +98,24 @@ class LayerTest(unittest.TestCase):
                     target = included.split("/")[0]
                     if target != folder and target not in ALLOWED[folder]:
                         wrong.append(f"{os.path.relpath(path, SOURCE)} includes {included}")
+        self.assertEqual([], wrong)
+
+    def test_only_one_systems_files_include_its_headers(self):
+        one_system = one_system_files()
+        self.assertIn("directory/linux_directory", one_system)
+        wrong = []
+        for directory, _, files in os.walk(SOURCE):
+            for name in files:
+                if name.endswith("_test.cpp") or not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(directory, name)
+                relative = os.path.relpath(path, SOURCE).replace(os.sep, "/")
+                if (os.path.splitext(relative)[0] in one_system
+                        or relative in LINUX_HEADERS_WITHOUT_SOURCE):
+                    continue
+                wrong += [f"{relative} includes <{header}>"
+                          for header in system_includes(path)
+                          if _ONE_SYSTEM_HEADER.search(header)]
         self.assertEqual([], wrong)
 
 
