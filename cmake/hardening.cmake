@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Hardening as Debian builds its packages: position-independent executables,
 # full RELRO with immediate binding, fortified libc calls and the strong stack
-# protector; on Windows, what of it a PE file knows. The sanitizer and fuzz builds instrument the code themselves.
+# protector; on Windows, what of it a PE file knows. The sanitizer and fuzz
+# builds instrument the code themselves.
 if(TARVINE_SANITIZE OR TARVINE_FUZZ)
   return()
 endif()

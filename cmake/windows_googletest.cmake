@@ -11,8 +11,8 @@ if(NOT EXISTS ${TARVINE_GOOGLETEST_SOURCE}/CMakeLists.txt)
     "or point TARVINE_GOOGLETEST_SOURCE at a copy of GoogleTest's googletest folder.")
 endif()
 
-# Linked into the tests as the program's libraries are, with the same C
-# runtime: a build with MSVC would otherwise mix the static and the DLL one.
+# With MSVC, which has a static and a DLL C runtime, GoogleTest takes the DLL
+# one as the project's libraries do; MinGW has only the one.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 # Its old CMake policies would otherwise leave it out of the optimization
