@@ -1,31 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The DOS file services on the current Linux directory. Only entries with
-// valid 8.3 names exist for the program; "." and ".." never do. A search
-// reads the directory once, in the kernel's order, as far as its next match
-// each time, so a run that stops early reads no further. Rename refuses a
-// new name that any entry has ignoring case, checked against an index of
-// the directory's names kept current after each rename, and makes the rename
-// through the directory's rename maker, which never replaces a name another
-// program has created in the meantime and which for a dry run only judges
-// it. Every rename is recorded with what became of it.
+// The DOS file services on the current Linux directory: its entries as
+// readdir(3) lists them, in the kernel's order, each with its inode; the
+// rules are the listed directory's.
 #ifndef TARVINE_DIRECTORY_LINUX_DIRECTORY_H_
 #define TARVINE_DIRECTORY_LINUX_DIRECTORY_H_
 
 #include <dirent.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "directory/directory_names.h"
 #include "directory/directory_stream.h"
-#include "directory/dos_names.h"
+#include "directory/listed_directory.h"
 #include "directory/rename_maker.h"
-#include "directory/rename_record.h"
-#include "directory/run_directory.h"
 
 namespace tarvine {
 
@@ -37,76 +25,32 @@ struct DirectoryReadCalls {
   dirent* (*readdir)(DIR* directory) = ::readdir;
 };
 
-class LinuxDirectory : public RunDirectory {
+class LinuxDirectory : public ListedDirectory {
  public:
   explicit LinuxDirectory(std::unique_ptr<RenameMaker> maker = RenameMakerFor(false),
                           DirectoryReadCalls reads = {})
-      : maker_(std::move(maker)), reads_(reads) {}
+      : ListedDirectory(std::move(maker)), reads_(reads) {}
 
-  DosError FindFirst(std::string_view mask, SearchRecord& record) override;
-  DosError FindNext(SearchRecord& record) override;
-  DosError Rename(std::string_view old_name, std::string_view new_name) override;
-
-  void PassOver(std::string name) override { passed_over_.push_back(std::move(name)); }
-  // Reads the rest of the directory, and where a rename goes to an
-  // extension the mask does not match, the names the search passed over for
-  // theirs. The list of records gets the capacity for the renames too.
-  DosError PrepareRenames(const std::vector<AcceptedRename>& renames) override;
-  // Gives the list of records the capacity for `count` renames to come, so
-  // that thousands of them are not moved again and again as it grows.
-  void ExpectRenames(std::size_t count) { renames_.reserve(renames_.size() + count); }
-  const std::vector<RenameRecord>& renames() const override { return renames_; }
-  // Its number an errno.
-  SystemError read_error() const override { return {read_error_}; }
-  int unlisted_names() const override { return unlisted_names_; }
   // As lstat(2) finds it.
   bool HasEntry(std::string_view name) const override;
+
+ protected:
+  int OpenListing() override;
+  bool NextEntry(ListedEntry& entry, int& error) override;
+  void CloseListing() override { directory_.reset(); }
+  // As the directory's size tells.
+  std::size_t EntriesAtMost() const override;
   // The inode lstat(2) would give, where the file system is known to keep it
   // in the entry (ext2 to ext4, tmpfs, xfs).
-  bool knows_match_inodes() const override { return inodes_in_entries_ && read_to_end_; }
-  std::optional<std::uint64_t> InodeWhenRead(std::string_view name) const override;
+  bool EntriesCarryTheirIds() const override;
+  // Errnos.
+  int NoSuchEntry() const override;
+  // Any valid 8.3 name.
+  bool AllowsName(std::string_view) const override { return true; }
 
  private:
-  // Keeps the first read error of the run; its DOS code.
-  DosError ReadFailed(int error);
-  // Starts reading the directory afresh; an errno, or 0.
-  int OpenDirectory();
-  // What a search makes of a name.
-  enum class NameKind : std::uint8_t { kNoDosName, kOtherExtension, kIndexed };
-  // Whether `name` is no 8.3 name, one whose extension keeps it out of the
-  // index, or one the index holds, whose fields are then put in `fields`.
-  NameKind Classify(std::string_view name, DosNameFields& fields) const;
-  // Reads on to the next entry that matches, noting in the index on the way
-  // every valid name it is to hold; false at the end, or on an error.
-  bool ReadToNextMatch(SearchRecord& record);
-  // Reads the rest of the directory, if a search has not; an errno, or 0.
-  int ReadToTheEnd();
-  // Adds to the index the names a search passed over for their extension,
-  // read afresh; an errno, or 0. The index holds every other name already,
-  // as the renames so far have left it, which in a dry run the directory
-  // does not show.
-  int IndexOtherExtensions();
-  // Whether a rename to `name` needs the names of every extension.
-  bool NeedsOtherExtensions(const DosNameFields& name) const;
-  void Attempt(RenameRecord& record, const DosNameFields& old_fields,
-               const DosNameFields& new_fields);
-
-  std::unique_ptr<RenameMaker> maker_;
   DirectoryReadCalls reads_;
   DirectoryStream directory_;  // while a read is under way
-  bool read_to_end_ = false;
-  int read_error_ = 0;
-  int unlisted_names_ = 0;
-  std::vector<std::string> passed_over_;
-  DirectoryNames names_;
-  // A rename keeps its entry's extension, so only names whose extension
-  // the mask matches can ever be in its way: a search indexes those alone,
-  // until a rename goes from or to another extension. Without a search, the
-  // index holds every name.
-  bool index_all_ = true;
-  bool inodes_in_entries_ = false;
-  DosMask mask_{""};
-  std::vector<RenameRecord> renames_;
 };
 
 }  // namespace tarvine

@@ -17,6 +17,7 @@ namespace tarvine {
 enum class Refusal : std::uint8_t {
   kNone,              // renamed
   kInvalidName,       // the new name is no valid 8.3 name
+  kDeviceName,        // the new name is a device's, which the system keeps for it
   kTaken,             // an entry holds the new name, ignoring case
   kCreatedMeanwhile,  // another program created the new name since the read
   kSystem,            // the system refused it, for `error`

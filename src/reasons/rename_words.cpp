@@ -34,6 +34,8 @@ std::string RefusalReason(const RenameRecord& record) {
       return "";
     case Refusal::kInvalidName:
       return "not a valid 8.3 name";
+    case Refusal::kDeviceName:
+      return "the name of a device";
     case Refusal::kTaken:
       // A NEW run can give an entry its own number again.
       if (EqualIgnoringCase(record.old_name, record.new_name)) return "already has that name";
