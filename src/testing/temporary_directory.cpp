@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "testing/temporary_directory.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -11,8 +9,7 @@ namespace tarvine::testing {
 namespace fs = std::filesystem;
 
 TemporaryDirectoryTest::TemporaryDirectoryTest() {
-  std::string pattern = (fs::temp_directory_path() / "tarvine-XXXXXX").string();
-  root_ = mkdtemp(pattern.data());
+  root_ = NewTemporaryFolder();
   previous_ = fs::current_path();
   // One level down, so that what a test puts beside the directory (in "..")
   // is its own too, whatever runs alongside.

@@ -12,6 +12,9 @@
 
 namespace tarvine::testing {
 
+// A new folder in the system's temporary folder that no one else has.
+std::filesystem::path NewTemporaryFolder();
+
 class TemporaryDirectoryTest : public ::testing::Test {
  protected:
   TemporaryDirectoryTest();
