@@ -12,15 +12,21 @@
 namespace tarvine {
 
 // The errors with which every rename in the current directory fails alike,
-// as the directory stands once the run is over: EROFS always, as a rename
-// within one directory meets it only for the directory's own file system;
-// EACCES only when the user cannot write or search the directory, since a
-// directory entry that the user cannot write refuses its own rename with it
-// too; EPERM only when the directory is immutable or append-only, since an
-// entry with either attribute refuses with it too; ENOSPC only when the file
-// system has no inode left, since a rename may need a block of its own. The
-// directory is looked at only for the errors with which some of `renames`
-// were refused.
+// as the directory stands once the run is over. The directory is looked at
+// only for the errors with which some of `renames` were refused.
+//
+// On Linux: EROFS always, as a rename within one directory meets it only
+// for the directory's own file system; EACCES only when the user cannot
+// write or search the directory, since a directory entry that the user
+// cannot write refuses its own rename with it too; EPERM only when the
+// directory is immutable or append-only, since an entry with either
+// attribute refuses with it too; ENOSPC only when the file system has no
+// inode left, since a rename may need a block of its own.
+//
+// On Windows: ERROR_WRITE_PROTECT always, for the same reason as EROFS;
+// ERROR_ACCESS_DENIED only when the user may not add a file to the
+// directory, since an entry whose own rights refuse its rename is refused
+// with it too.
 std::vector<SystemError> DirectoryWideErrors(const std::vector<RenameRecord>& renames);
 
 }  // namespace tarvine
