@@ -10,21 +10,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "terminal/live_screen.h"
 #include "terminal/plain_dump.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_signals.h"
 
 namespace tarvine {
 namespace {
 
-constexpr auto kFlushInterval = std::chrono::milliseconds(33);
 constexpr auto kLastWriteLimit = std::chrono::milliseconds(300);
-constexpr int kMinimumTerminalRows = 24;
 
 // The rows of the terminal at `fd`, or 0 when it cannot show the screen.
 int TerminalRows(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
-  const bool fits = size.ws_col >= kScreenColumns && size.ws_row >= kMinimumTerminalRows;
+  const bool fits = size.ws_col >= kMinimumTerminalColumns && size.ws_row >= kMinimumTerminalRows;
   return fits ? size.ws_row : 0;
 }
 

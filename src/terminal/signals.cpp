@@ -8,6 +8,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "terminal/terminal_signals.h"
+
 namespace tarvine {
 namespace {
 
