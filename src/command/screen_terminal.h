@@ -3,9 +3,10 @@
 #ifndef TARVINE_COMMAND_SCREEN_TERMINAL_H_
 #define TARVINE_COMMAND_SCREEN_TERMINAL_H_
 
+#include <optional>
 #include <string_view>
 
-#include "terminal/screen_output.h"
+#include "terminal/output_status.h"
 
 namespace tarvine {
 
@@ -16,6 +17,16 @@ namespace tarvine {
 // ended. A redirected standard error, another terminal, a terminal with
 // the rows, or a screen written as text gets the lines.
 bool ErrorsLandOnTheScreen(const OutputStatus& output, std::string_view lines);
+
+struct TerminalSize {
+  int columns = 0;  // 0: the size cannot be told
+  int rows = 0;
+};
+
+// The size of the terminal (on Windows, the console's window) standard
+// error shows on, where that is the very one standard output shows on;
+// nothing where standard error goes elsewhere.
+std::optional<TerminalSize> ScreenTerminalOfErrors();
 
 }  // namespace tarvine
 
