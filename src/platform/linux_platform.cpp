@@ -3,21 +3,13 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <utility>
 
+#include "platform/video_mode.h"
 #include "terminal/signals.h"
 
 namespace tarvine {
-namespace {
-
-std::uint8_t VideoModeFromEnvironment() {
-  const char* no_colour = std::getenv("NO_COLOR");
-  return (no_colour != nullptr && *no_colour != '\0') ? kMonochromeVideoMode : kColourVideoMode;
-}
-
-}  // namespace
 
 LinuxPlatform::LinuxPlatform(std::unique_ptr<RenameMaker> renames)
     : directory_(std::move(renames)),
