@@ -27,7 +27,7 @@ ALLOWED = {
     "rename": LOWER | {"program", "screens"},
     "core": LOWER | {"program", "screens", "files", "rename"},
     "command": LOWER | {"reasons", "undo", "program", "screens", "files", "rename", "core"},
-    # main.cpp, at the top, builds the Linux platform and runs the command.
+    # main, at the top, takes each system's words and runs the command.
     ".": {"terminal", "command"},
 }
 # Test helpers and tests stand outside the stack and may include anything.
@@ -95,7 +95,8 @@ class LayerTest(unittest.TestCase):
                     continue
                 path = os.path.join(directory, name)
                 for included in project_includes(path):
-                    target = included.split("/")[0]
+                    # A header beside the file, as main's, is of its folder.
+                    target = included.split("/")[0] if "/" in included else folder
                     if target != folder and target not in ALLOWED[folder]:
                         wrong.append(f"{os.path.relpath(path, SOURCE)} includes {included}")
         self.assertEqual([], wrong)
