@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#include "terminal/windows_handle_write.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "terminal/signals.h"
+
+namespace tarvine {
+namespace {
+
+// Small enough that a stop ends a long list soon, large enough that a list
+// of thousands of lines takes few calls.
+constexpr std::size_t kPiece = 16384;
+
+std::wstring Utf16Of(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), wide);
+  return out;
+}
+
+bool ReaderGone(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE; }
+
+// Writes `units` of type `Unit` through `write` (which writes some and says
+// how many), piece by piece.
+template <typename Unit, typename WriteFn>
+HandleWritten WritePieces(std::basic_string_view<Unit> units, WriteFn write) {
+  while (!units.empty()) {
+    const DWORD size = static_cast<DWORD>(std::min(units.size(), kPiece));
+    DWORD written = 0;
+    if (!write(units.data(), size, &written)) {
+      const DWORD error = GetLastError();
+      if (ReaderGone(error)) return {};
+      return {.error = ErrnoOfWriteError(error)};
+    }
+    units.remove_prefix(written);
+    if (PendingStopSignal() != 0 && !units.empty()) return {.cut = true};
+  }
+  return {};
+}
+
+}  // namespace
+
+int ErrnoOfWriteError(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+      return EPIPE;
+    default:
+      return EIO;
+  }
+}
+
+HandleWritten WriteToHandle(HANDLE handle, std::string_view text, const ConsoleCalls& calls) {
+  DWORD mode = 0;
+  if (calls.get_console_mode(handle, &mode)) {
+    const std::wstring wide = Utf16Of(text);
+    return WritePieces(std::wstring_view(wide),
+                       [&](const wchar_t* units, DWORD size, DWORD* written) {
+                         return calls.write_console(handle, units, size, written, nullptr);
+                       });
+  }
+  return WritePieces(text, [&](const char* bytes, DWORD size, DWORD* written) {
+    return calls.write_file(handle, bytes, size, written, nullptr);
+  });
+}
+
+}  // namespace tarvine
