@@ -29,6 +29,7 @@ namespace tarvine {
 enum class UndoExit : int {
   kAllBack = 0,           // every entry the run renamed is back
   kSomeLeft = 1,          // some were left as they are, each with its reason
+  kNotOnThisSystem = 2,   // this system keeps no records yet
   kNothingToUndo = 3,     // no run of this directory left to take back
   kRecordUnreadable = 6,  // the records could not be read, or one is refused; nothing changed
 };
