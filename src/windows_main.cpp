@@ -9,7 +9,9 @@
 #include "command_main.h"
 
 // The C runtime leaves a mask as typed: expanded, `*.TXT` would become the
-// names of the matching files before the command saw it.
+// names of the matching files before the command saw it. MinGW-w64 expands
+// none unless told; defined here, no runtime default or object linked in
+// can tell it to.
 extern "C" {
 int _dowildcard = 0;
 }

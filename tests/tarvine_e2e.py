@@ -660,10 +660,11 @@ def parse_capture(text):
 
 class TerminalRun:
     """One run of the program in a tmux pane (80x25 unless told) with a
-    private server."""
+    private server. `program` is the command that starts it, the binary
+    unless told (for instance wine and the Windows program)."""
 
     def __init__(self, directory, args, env=None, shell_setup=":", width=80, height=25,
-                 job_control=False, background=False):
+                 job_control=False, background=False, program=None):
         self.height = height
         self.socket_dir = tempfile.mkdtemp(prefix="tarvine-tmux-")
         self.socket = os.path.join(self.socket_dir, "socket")
@@ -679,7 +680,7 @@ class TerminalRun:
         # The program keeps the pid of the shell that writes it down.
         command = " ".join(shell_quote(a) for a in [
             "sh", "-c", f'echo $$ > {shell_quote(self.pid_file)}; exec "$@"', "sh",
-            BINARY, *args])
+            *(program or [BINARY]), *args])
         # The title, set once the program has ended, is the barrier: tmux has
         # then taken in everything the program wrote before it. `shell_setup`
         # runs first, for instance to keep the shell alive through a Ctrl-C.
