@@ -16,7 +16,7 @@ namespace tarvine {
 
 // How writing a text went.
 struct Written {
-  int error = 0;  // the errno of a write that failed, or 0
+  int error = 0;  // the system's number for a write that failed, or 0
   // A stop signal noted by the time writing ended: the process must die of
   // it, even where the text was written whole.
   int signal = 0;

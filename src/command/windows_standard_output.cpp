@@ -10,7 +10,8 @@ namespace {
 
 Written WriteAll(DWORD standard_handle, std::string_view text) {
   const HandleWritten written = WriteToHandle(GetStdHandle(standard_handle), text);
-  return {.error = written.error, .signal = PendingStopSignal(), .cut = written.cut};
+  return {.error = static_cast<int>(written.error), .signal = PendingStopSignal(),
+          .cut = written.cut};
 }
 
 }  // namespace

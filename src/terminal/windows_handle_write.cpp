@@ -2,7 +2,6 @@
 #include "terminal/windows_handle_write.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
 #include "terminal/signals.h"
@@ -35,7 +34,7 @@ HandleWritten WritePieces(std::basic_string_view<Unit> units, WriteFn write) {
     if (!write(units.data(), size, &written)) {
       const DWORD error = GetLastError();
       if (ReaderGone(error)) return {};
-      return {.error = ErrnoOfWriteError(error)};
+      return {.error = error};
     }
     units.remove_prefix(written);
     if (PendingStopSignal() != 0 && !units.empty()) return {.cut = true};
@@ -44,23 +43,6 @@ HandleWritten WritePieces(std::basic_string_view<Unit> units, WriteFn write) {
 }
 
 }  // namespace
-
-int ErrnoOfWriteError(DWORD error) {
-  switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_NO_DATA:
-    case ERROR_BROKEN_PIPE:
-      return EPIPE;
-    default:
-      return EIO;
-  }
-}
 
 HandleWritten WriteToHandle(HANDLE handle, std::string_view text, const ConsoleCalls& calls) {
   DWORD mode = 0;

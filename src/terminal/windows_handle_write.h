@@ -14,9 +14,7 @@
 namespace tarvine {
 
 struct HandleWritten {
-  // The errno nearest the system's error of a write that failed, or 0, so
-  // that the lines which say so read as on Linux.
-  int error = 0;
+  DWORD error = 0;  // of a write that failed, or 0
   bool cut = false;  // a stop came before all of the text was written
 };
 
@@ -26,9 +24,6 @@ struct HandleWritten {
 // closed pipe) changes nothing. The text goes in pieces, and a stop noted
 // once a piece is written leaves the rest unwritten.
 HandleWritten WriteToHandle(HANDLE handle, std::string_view text, const ConsoleCalls& calls = {});
-
-// The errno nearest the error `error` of a write.
-int ErrnoOfWriteError(DWORD error);
 
 }  // namespace tarvine
 

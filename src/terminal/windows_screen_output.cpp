@@ -162,13 +162,13 @@ COORD ConsoleOutput::At(int column, int row) const {
 }
 
 bool ConsoleOutput::Failed() {
-  if (status_.error == 0) status_.error = ErrnoOfWriteError(GetLastError());
+  if (status_.error == 0) status_.error = static_cast<int>(GetLastError());
   return false;
 }
 
 void PlainHandleOutput::Finish() {
   const HandleWritten written = WriteToHandle(handle_, PlainDump(console_), calls_);
-  status_.error = written.error;
+  status_.error = static_cast<int>(written.error);
   if (written.cut) status_.cut_by_signal = PendingStopSignal();
 }
 

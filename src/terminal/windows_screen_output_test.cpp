@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -258,20 +257,20 @@ TEST_F(WindowsScreenOutputTest, WritesThePlainDumpWhereTheScreenCannotShow) {
   EXPECT_NE(std::wstring::npos, console_.console_text.find(L"heart \u2665"));
 }
 
-// A write that fails tells the errno nearest its error; a reader that has
-// gone away is no failure.
+// A write that fails tells the system's error; a reader that has gone
+// away is no failure.
 TEST_F(WindowsScreenOutputTest, TellsWhyTheScreenCouldNotBeWritten) {
   struct Case {
     const char* name;
     bool is_console;
     DWORD error;
-    int expected;
+    DWORD expected;
   };
   const Case cases[] = {
-      {"full disk", false, ERROR_DISK_FULL, ENOSPC},
+      {"full disk", false, ERROR_DISK_FULL, ERROR_DISK_FULL},
       {"reader gone", false, ERROR_NO_DATA, 0},
       {"pipe broken", false, ERROR_BROKEN_PIPE, 0},
-      {"console gone", true, ERROR_INVALID_HANDLE, EBADF},
+      {"console gone", true, ERROR_INVALID_HANDLE, ERROR_INVALID_HANDLE},
   };
   screen_.Write("text");
   for (const Case& c : cases) {
@@ -279,7 +278,7 @@ TEST_F(WindowsScreenOutputTest, TellsWhyTheScreenCouldNotBeWritten) {
     console_.fail_writes_with = c.error;
     auto output = Output();
     output->Finish();
-    EXPECT_EQ(c.expected, output->status().error) << "case " << c.name;
+    EXPECT_EQ(static_cast<int>(c.expected), output->status().error) << "case " << c.name;
   }
 }
 
@@ -287,10 +286,10 @@ TEST_F(WindowsScreenOutputTest, TellsWhyTheScreenCouldNotBeWritten) {
 // as the bytes they are.
 TEST_F(WindowsScreenOutputTest, WritesLinesToAConsoleAsUtf16) {
   const std::string line = "tarvine: read \u2010\u2010dry-run as --dry-run\n";
-  EXPECT_EQ(0, WriteToHandle(nullptr, line, kFakeCalls).error);
+  EXPECT_EQ(0u, WriteToHandle(nullptr, line, kFakeCalls).error);
   EXPECT_EQ(L"tarvine: read \u2010\u2010dry-run as --dry-run\n", console_.console_text);
   console_.is_console = false;
-  EXPECT_EQ(0, WriteToHandle(nullptr, line, kFakeCalls).error);
+  EXPECT_EQ(0u, WriteToHandle(nullptr, line, kFakeCalls).error);
   EXPECT_EQ(line, console_.file_bytes);
 }
 
