@@ -9,8 +9,8 @@
 namespace tarvine {
 namespace {
 
-// Small enough that a stop ends a long list soon, large enough that a list
-// of thousands of lines takes few calls.
+// Older consoles refuse a write of more than about 64 KB; a list of
+// thousands of lines still takes few calls.
 constexpr std::size_t kPiece = 16384;
 
 std::wstring Utf16Of(std::string_view text) {
@@ -25,7 +25,8 @@ std::wstring Utf16Of(std::string_view text) {
 bool ReaderGone(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE; }
 
 // Writes `units` of type `Unit` through `write` (which writes some and says
-// how many), piece by piece.
+// how many), piece by piece. As on Linux, a stop ends it only where a write
+// took less than it was given: one that a reader kept waiting.
 template <typename Unit, typename WriteFn>
 HandleWritten WritePieces(std::basic_string_view<Unit> units, WriteFn write) {
   while (!units.empty()) {
@@ -37,7 +38,7 @@ HandleWritten WritePieces(std::basic_string_view<Unit> units, WriteFn write) {
       return {.error = error};
     }
     units.remove_prefix(written);
-    if (PendingStopSignal() != 0 && !units.empty()) return {.cut = true};
+    if (written < size && PendingStopSignal() != 0) return {.cut = true};
   }
   return {};
 }

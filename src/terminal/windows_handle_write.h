@@ -21,8 +21,8 @@ struct HandleWritten {
 // Writes all of UTF-8 `text` to `handle`: to a console as UTF-16, so that
 // it shows whatever the console's code page; to anything else the bytes as
 // they are, line feeds alone, as on Linux. A reader that has gone away (a
-// closed pipe) changes nothing. The text goes in pieces, and a stop noted
-// once a piece is written leaves the rest unwritten.
+// closed pipe) changes nothing. A stop noted by the time a write took less
+// than it was given leaves the rest unwritten.
 HandleWritten WriteToHandle(HANDLE handle, std::string_view text, const ConsoleCalls& calls = {});
 
 }  // namespace tarvine

@@ -129,9 +129,9 @@ bool ConsoleOutput::DrawCursor() {
 
 bool ConsoleOutput::ClearWindow() {
   DWORD done = 0;
-  // The window's rows, each from its left edge: the fill goes on from the
-  // end of one buffer row to the start of the next, so a window narrower
-  // than the buffer is cleared row by row.
+  // A fill runs on from the end of a buffer row into the next, so each row
+  // of the window is filled alone: the columns beside a window narrower
+  // than the buffer stay as they are.
   for (short r = 0; r < window_rows_; ++r) {
     const COORD from{origin_.X, static_cast<SHORT>(origin_.Y + r)};
     const auto width = static_cast<DWORD>(window_columns_);
