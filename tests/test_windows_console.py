@@ -80,11 +80,11 @@ class WindowsTestCase(unittest.TestCase):
         return subprocess.run([BINARY, *args], cwd=directory, capture_output=True,
                               stdin=subprocess.DEVNULL, env=plain_environment(), timeout=60)
 
-    def terminal(self, directory, *args):
-        env = {k: v for k, v in wine_environment().items()
-               if k.startswith("WINE")}
-        run = TerminalRun(directory, list(args), env=env, program=["wine", PROGRAM],
-                          shell_setup="trap : INT")
+    def terminal(self, directory, *args, env=None, width=80):
+        variables = {k: v for k, v in wine_environment().items() if k.startswith("WINE")}
+        variables.update(env or {})
+        run = TerminalRun(directory, list(args), env=variables, program=["wine", PROGRAM],
+                          shell_setup="trap : INT", width=width)
         self.addCleanup(run.close)
         return run
 
@@ -146,10 +146,10 @@ class PipeTest(WindowsTestCase):
 class ConsoleTest(WindowsTestCase):
     """The screen drawn in wine's console, cell by cell in colour."""
 
-    def linux_screen(self, directory, *args):
+    def linux_screen(self, directory, *args, env=None):
         if not BINARY:
             self.skipTest("TARVINE_BINARY is not set")
-        run = TerminalRun(directory, list(args), env={"XDG_STATE_HOME": STATE_HOME})
+        run = TerminalRun(directory, list(args), env={"XDG_STATE_HOME": STATE_HOME, **(env or {})})
         self.addCleanup(run.close)
         run.wait()
         return run.screen()
@@ -170,21 +170,36 @@ class ConsoleTest(WindowsTestCase):
         # the program has ended (the wrapper's END): on the progress screen
         # after the line on the undo record, on the help screen, which
         # leaves no room for that line and a prompt, on its last row.
+        # NO_COLOR asks for the monochrome screen on both systems.
+        no_record = "tarvine: no undo record kept: not on this system yet"
         cases = [
-            ("progress screen", ("*.*", "AN-", "NEW", "3"), 0, 9,
-             ["tarvine: no undo record kept: not on this system yet", "END"]),
-            ("help screen", ("*.TXT", "X", "SIDEWAYS"), 2, 24, ["END"]),
+            ("progress screen", ("*.*", "AN-", "NEW", "3"), {}, 0, 9, [no_record, "END"]),
+            ("help screen", ("*.TXT", "X", "SIDEWAYS"), {}, 2, 24, ["END"]),
+            ("monochrome", ("*.*", "AN-", "NEW", "3"), {"NO_COLOR": "1"}, 0, 9,
+             [no_record, "END"]),
         ]
-        for name, args, status, screen_rows, below in cases:
+        for name, args, env, status, screen_rows, below in cases:
             files = ("CHAP1.DOC", "CHAP2.DOC", "INDEX.TXT")
-            run = self.terminal(self.folder("windows-" + name, *files), *args)
+            run = self.terminal(self.folder("windows-" + name, *files), *args, env=env)
             self.assertEqual(status, run.wait(), f"case {name}")
             windows = run.screen()
-            linux = self.linux_screen(self.folder("linux-" + name, *files), *args)
+            linux = self.linux_screen(self.folder("linux-" + name, *files), *args, env=env)
             self.assert_same_cells(linux[:screen_rows], windows[:screen_rows], name)
             self.assertEqual(below, strip_trailing(run.rows())[screen_rows:], f"case {name}")
             # The cursor is shown again.
             self.assertEqual((4, screen_rows + len(below), True), run.cursor(), f"case {name}")
+
+    def test_a_console_too_narrow_gets_the_plain_text(self):
+        # Written as text, the help screen leaves the reason a line below it,
+        # which a screen drawn live would have no room for, and scrolls up.
+        if not BINARY:
+            self.skipTest("TARVINE_BINARY is not set")
+        args = ("*.TXT", "X", "SIDEWAYS")
+        run = self.terminal(self.folder("narrow", "A.TXT"), *args, width=79)
+        self.assertEqual(2, run.wait())
+        plain = self.run_linux(self.folder("linux", "A.TXT"), *args)
+        text = plain.stdout.decode().split("\n")[:-1] + [plain.stderr.decode().rstrip("\n"), "END"]
+        self.assertEqual(text[-25:], [row.rstrip(" ") for row in run.rows()])
 
     def test_the_help_screens_fault_shows_in_its_colour(self):
         run = self.terminal(self.folder("help", "A.TXT"), "*.TXT", "X", "SIDEWAYS")
