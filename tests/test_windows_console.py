@@ -123,6 +123,20 @@ class PipeTest(WindowsTestCase):
             self.assertEqual(sorted(os.listdir(linux_folder)), sorted(os.listdir(windows_folder)),
                              f"case {name}")
 
+    def test_output_that_cannot_be_written_ends_with_5(self):
+        directory = self.folder("full", "A.TXT")
+        cases = [("version", ("--version",), "the version"),
+                 ("screen of a run", ("*.TXT", "X", "FRONT"), "the screen")]
+        for name, args, what in cases:
+            with open("/dev/full", "w") as full:
+                result = subprocess.run(["wine", PROGRAM, *args], cwd=directory, stdout=full,
+                                        stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                        env=wine_environment(), timeout=120)
+            self.assertEqual(5, result.returncode, f"case {name}")
+            # The reason in the system's own words.
+            self.assertRegex(result.stderr.decode(), f"tarvine: cannot write {what}: .+\n$",
+                             f"case {name}")
+
     def test_a_mask_reaches_the_program_as_typed(self):
         # Expanded by the C runtime, `*.TXT` would be the words A.TXT B.TXT,
         # and B.TXT no mode.
