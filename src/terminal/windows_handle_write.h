@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Text written to a standard handle of a Windows process, checked: the one
 // write loop of the screen's plain text and of the lines the command writes
-// after it.
+// after it; and the calls of the Windows API through which the program
+// writes to its standard handles, each failing as the call does (FALSE,
+// with the error for GetLastError), which tests replace with a fake console.
 #ifndef TARVINE_TERMINAL_WINDOWS_HANDLE_WRITE_H_
 #define TARVINE_TERMINAL_WINDOWS_HANDLE_WRITE_H_
 
@@ -9,9 +11,22 @@
 
 #include <string_view>
 
-#include "terminal/windows_console_calls.h"
-
 namespace tarvine {
+
+struct ConsoleCalls {
+  BOOL(WINAPI* get_console_mode)(HANDLE, LPDWORD) = ::GetConsoleMode;
+  BOOL(WINAPI* get_screen_buffer_info)
+  (HANDLE, PCONSOLE_SCREEN_BUFFER_INFO) = ::GetConsoleScreenBufferInfo;
+  BOOL(WINAPI* get_cursor_info)(HANDLE, PCONSOLE_CURSOR_INFO) = ::GetConsoleCursorInfo;
+  BOOL(WINAPI* set_cursor_info)(HANDLE, const CONSOLE_CURSOR_INFO*) = ::SetConsoleCursorInfo;
+  BOOL(WINAPI* set_cursor_position)(HANDLE, COORD) = ::SetConsoleCursorPosition;
+  BOOL(WINAPI* write_output)
+  (HANDLE, const CHAR_INFO*, COORD, COORD, PSMALL_RECT) = ::WriteConsoleOutputW;
+  BOOL(WINAPI* fill_characters)(HANDLE, WCHAR, DWORD, COORD, LPDWORD) = ::FillConsoleOutputCharacterW;
+  BOOL(WINAPI* fill_attributes)(HANDLE, WORD, DWORD, COORD, LPDWORD) = ::FillConsoleOutputAttribute;
+  BOOL(WINAPI* write_console)(HANDLE, const VOID*, DWORD, LPDWORD, LPVOID) = ::WriteConsoleW;
+  BOOL(WINAPI* write_file)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) = ::WriteFile;
+};
 
 struct HandleWritten {
   DWORD error = 0;  // of a write that failed, or 0

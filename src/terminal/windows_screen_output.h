@@ -17,7 +17,7 @@
 
 #include "terminal/console.h"
 #include "terminal/output_status.h"
-#include "terminal/windows_console_calls.h"
+#include "terminal/windows_handle_write.h"
 
 namespace tarvine {
 
