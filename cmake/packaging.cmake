@@ -3,8 +3,8 @@
 # `cpack -G DEB`: the program, its manual page and bash completion, and the
 # copyright and changelog a distribution asks for.
 if(WIN32)
-  # The Windows build has no program yet. Once it has, its package is a ZIP
-  # (`cpack -G ZIP`) of tarvine.exe, README.md and LICENSE, made here.
+  # The Windows package, a ZIP (`cpack -G ZIP`) of tarvine.exe, README.md
+  # and LICENSE, is still to be made here.
   return()
 endif()
 include(GNUInstallDirs)

@@ -47,6 +47,8 @@ _BUILD = os.path.join(SOURCE, "..", "CMakeLists.txt")
 _FOLDER_CALL = re.compile(r"^tarvine_(?:layer|sources)\((\w+)([^)]*)\)", re.MULTILINE)
 # Linux-only headers with no source of their own to name in the build.
 LINUX_HEADERS_WITHOUT_SOURCE = {"directory/directory_stream.h"}
+# The Windows main, which the build names in the Windows program alone.
+WINDOWS_MAIN = "windows_main.cpp"
 
 
 def project_includes(path):
@@ -112,7 +114,7 @@ class LayerTest(unittest.TestCase):
                 path = os.path.join(directory, name)
                 relative = os.path.relpath(path, SOURCE).replace(os.sep, "/")
                 if (os.path.splitext(relative)[0] in one_system
-                        or relative in LINUX_HEADERS_WITHOUT_SOURCE):
+                        or relative in LINUX_HEADERS_WITHOUT_SOURCE or relative == WINDOWS_MAIN):
                     continue
                 wrong += [f"{relative} includes <{header}>"
                           for header in system_includes(path)
