@@ -28,7 +28,7 @@ ALLOWED = {
     "core": LOWER | {"program", "screens", "files", "rename"},
     "command": LOWER | {"reasons", "undo", "program", "screens", "files", "rename", "core"},
     # main, at the top, takes each system's words and runs the command.
-    ".": {"terminal", "command"},
+    ".": {"base", "terminal", "command"},
 }
 # Test helpers and tests stand outside the stack and may include anything.
 TESTING = "testing"

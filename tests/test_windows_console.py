@@ -55,6 +55,13 @@ def wine_environment():
     return env
 
 
+def program_lines(stderr):
+    """Standard error without the lines wine writes of its own (such as that
+    it cannot read the volume serial of the root folder's drive)."""
+    return b"".join(line for line in stderr.splitlines(keepends=True)
+                    if not line.startswith(b"wine: "))
+
+
 class WindowsTestCase(unittest.TestCase):
     def setUp(self):
         if not PROGRAM:
@@ -119,7 +126,8 @@ class PipeTest(WindowsTestCase):
             self.assertNotIn(b"\r", windows.stdout, f"case {name}")
             # Linux keeps an undo record; Windows says it keeps none.
             no_record = b"tarvine: no undo record kept: not on this system yet\n"
-            self.assertEqual(linux.stderr, windows.stderr.replace(no_record, b""), f"case {name}")
+            self.assertEqual(linux.stderr, program_lines(windows.stderr).replace(no_record, b""),
+                             f"case {name}")
             self.assertEqual(sorted(os.listdir(linux_folder)), sorted(os.listdir(windows_folder)),
                              f"case {name}")
 
@@ -149,10 +157,12 @@ class PipeTest(WindowsTestCase):
         directory = self.folder("undo", "A.TXT")
         run = self.run_windows(directory, "*.TXT", "X", "FRONT")
         self.assertEqual(0, run.returncode)
-        self.assertEqual(b"tarvine: no undo record kept: not on this system yet\n", run.stderr)
+        self.assertEqual(b"tarvine: no undo record kept: not on this system yet\n",
+                         program_lines(run.stderr))
         undo = self.run_windows(directory, "--undo")
         self.assertEqual(2, undo.returncode)
-        self.assertEqual(b"tarvine: --undo is not available on this system yet\n", undo.stderr)
+        self.assertEqual(b"tarvine: --undo is not available on this system yet\n",
+                         program_lines(undo.stderr))
         self.assertEqual(b"", undo.stdout)
         self.assertEqual(["XA.TXT"], os.listdir(directory))
 

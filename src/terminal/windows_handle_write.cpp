@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/windows_text.h"
 #include "terminal/signals.h"
 
 namespace tarvine {
@@ -12,15 +13,6 @@ namespace {
 // Older consoles refuse a write of more than about 64 KB; a list of
 // thousands of lines still takes few calls.
 constexpr std::size_t kPiece = 16384;
-
-std::wstring Utf16Of(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), wide);
-  return out;
-}
 
 bool ReaderGone(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE; }
 
@@ -48,7 +40,7 @@ HandleWritten WritePieces(std::basic_string_view<Unit> units, WriteFn write) {
 HandleWritten WriteToHandle(HANDLE handle, std::string_view text, const ConsoleCalls& calls) {
   DWORD mode = 0;
   if (calls.get_console_mode(handle, &mode)) {
-    const std::wstring wide = Utf16Of(text);
+    const std::wstring wide = WideFromUtf8(text);
     return WritePieces(std::wstring_view(wide),
                        [&](const wchar_t* units, DWORD size, DWORD* written) {
                          return calls.write_console(handle, units, size, written, nullptr);
