@@ -299,7 +299,7 @@ TEST(UndoFakeTest, AsksOnlyForTheEntriesTheRunMayHaveRenamedLatestFirst) {
     const bool back =
         std::find(renames.made_.begin(), renames.made_.end(), name) != renames.made_.end();
     if (name[0] == 'X' || back) {
-      return {FileIdentity{1, static_cast<std::uint64_t>(10 + base[0] - 'A')}, 0};
+      return {FileIdentity{1, static_cast<std::uint64_t>(10 + base[0] - 'A')}, {}};
     }
     return {std::nullopt, {ENOENT}};
   };
