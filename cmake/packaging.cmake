@@ -1,21 +1,49 @@
 # SPDX-License-Identifier: MIT
-# Installation under the prefix and the Debian package built from it by
-# `cpack -G DEB`: the program, its manual page and bash completion, and the
-# copyright and changelog a distribution asks for.
+# Installation under the prefix and the package built from it: on Linux the
+# Debian package (`cpack -G DEB`) of the program, its manual page and bash
+# completion, and the copyright and changelog a distribution asks for; on
+# Windows a ZIP (`cpack --preset windows`) of tarvine.exe, README.txt and
+# LICENSE.txt.
+
+# Stripped as Debian strips: symbols and the compiler's notes go.
+set(TARVINE_STRIP ${CMAKE_STRIP} --strip-unneeded --remove-section=.comment --remove-section=.note)
+string(JOIN " " strip_command ${TARVINE_STRIP})
+function(tarvine_install_program destination)
+  install(TARGETS tarvine RUNTIME DESTINATION ${destination})
+  install(CODE "execute_process(COMMAND ${strip_command}
+                                \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:tarvine>
+                                COMMAND_ERROR_IS_FATAL ANY)")
+endfunction()
+
+set(CPACK_PACKAGE_NAME tarvine)
 if(WIN32)
-  # The Windows package, a ZIP (`cpack -G ZIP`) of tarvine.exe, README.md
-  # and LICENSE, is still to be made here.
+  # Everything at the top of the archive, with no folder of its own: the
+  # Explorer's "Extract All" already puts it in a folder named after it.
+  tarvine_install_program(.)
+  # Named .txt, so that a double click opens them in Notepad, and with CRLF
+  # line ends, which every Notepad shows as lines.
+  foreach(document README.md LICENSE)
+    get_filename_component(name ${document} NAME_WE)
+    set(windows_document ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt)
+    add_custom_command(OUTPUT ${windows_document}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/${document}
+              -DOUTPUT=${windows_document} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/crlf_text.cmake
+      DEPENDS ${document} cmake/crlf_text.cmake
+      VERBATIM)
+    list(APPEND windows_documents ${windows_document})
+  endforeach()
+  add_custom_target(windows_documents ALL DEPENDS ${windows_documents})
+  install(FILES ${windows_documents} DESTINATION .)
+
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME tarvine-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  include(CPack)
   return()
 endif()
 include(GNUInstallDirs)
 
-install(TARGETS tarvine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Stripped as Debian strips: symbols and the compiler's notes go.
-set(TARVINE_STRIP ${CMAKE_STRIP} --strip-unneeded --remove-section=.comment --remove-section=.note)
-string(JOIN " " strip_command ${TARVINE_STRIP})
-install(CODE "execute_process(COMMAND ${strip_command}
-                              \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarvine
-                              COMMAND_ERROR_IS_FATAL ANY)")
+tarvine_install_program(${CMAKE_INSTALL_BINDIR})
 
 # Debian ships manual pages and changelogs compressed; -n keeps the archive
 # free of a time stamp, so the same source always gives the same package.
@@ -35,7 +63,6 @@ install(FILES ${manual_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES completion/tarvine DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(CPACK_PACKAGE_NAME tarvine)
 set(CPACK_PACKAGE_VENDOR "Tarvine developers")
 set(CPACK_PACKAGE_CONTACT "Tarvine developers <maintainers@tarvine.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
