@@ -8,8 +8,10 @@ the two alternately in one directory, put back after each run (and for an
 undo first renamed by an untimed run of the same side), and prints their
 median times, the median ratio of pairs of rounds with the range that holds
 the true median at 95 % confidence, and Tarvine's peak memory, with the
-targets; a row whose range takes in its target runs more rounds. Exits with
-1 when a row misses a target."""
+targets; a row whose range takes in its target runs more rounds. Given
+the Windows build's program and floor, a last row runs them under wine, the
+floor listing and renaming through the same calls as the program. Exits
+with 1 when a row misses a target."""
 
 import argparse
 import math
@@ -48,10 +50,11 @@ UNDOING = Work({"tarvine": ["--undo"], "floor": ["back", "X"]}, 0, leaves_rename
 
 class Row:
     def __init__(self, label, file_system, matches, others, work, ratio, peak_mib=None,
-                 live=False):
+                 live=False, windows=False):
         self.label, self.file_system = label, file_system
         self.matches, self.others, self.work = matches, others, work
         self.ratio, self.peak_mib, self.live = ratio, peak_mib, live
+        self.windows = windows
 
 
 ROWS = [
@@ -64,6 +67,7 @@ ROWS = [
     Row("100000 matches, refused", "ext4", 100000, 0, REFUSING, 1.25),
     Row("100000 matches, refused", "tmpfs", 100000, 0, REFUSING, 1.25),
     Row("--undo of 3000 files", "ext4", 3000, 0, UNDOING, 1.10),
+    Row("3000 files, Windows under wine", "ext4", 3000, 0, RENAMING, 1.10, windows=True),
 ]
 
 
@@ -149,6 +153,35 @@ class TmuxRunner:
 
     def close(self):
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
+
+
+class WineRunner:
+    """Runs each command under `timer` through wine, in a wine prefix of its
+    own whose server stays up from the first run to the last (and a minute
+    after, should the bench stop short), so that each run starts in a wine
+    already up: what both sides pay is a program's start in wine, not
+    wine's."""
+
+    def __init__(self, root, timer):
+        self.timer = timer
+        prefix = os.path.join(root, "wine")
+        os.mkdir(prefix)
+        self.environment = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+                                WINEDLLOVERRIDES="mscoree=;mshtml=")
+        # A console program needs no window.
+        self.environment.pop("DISPLAY", None)
+        self.environment.pop("WAYLAND_DISPLAY", None)
+        for command in (["wineserver", "--persistent=60"], ["wineboot", "--init"]):
+            subprocess.run(command, env=self.environment, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+    def run(self, directory, command, result_file):
+        subprocess.run([self.timer, result_file, "wine", *command], cwd=directory,
+                       env=self.environment, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+    def close(self):
+        subprocess.run(["wineserver", "--kill"], env=self.environment, capture_output=True)
 
 
 def pair_ratios(ratios):
@@ -247,10 +280,20 @@ def main():
     parser.add_argument("--root", default=None,
                         help="where to make the ext4 directories (default: the system's)")
     parser.add_argument("--only", default=None, help="run only the rows whose label holds this")
+    parser.add_argument("--windows-program", default=None,
+                        help="tarvine.exe for the row under wine (build-windows/bench/tarvine.exe)")
+    parser.add_argument("--windows-floor", default=None,
+                        help="floor.exe for the row under wine (build-windows/bench/floor.exe)")
     args = parser.parse_args()
     if args.most_rounds < args.rounds:
         parser.error("--most-rounds must be at least --rounds")
+    if (args.windows_program is None) != (args.windows_floor is None):
+        parser.error("--windows-program and --windows-floor go together")
     programs = {"tarvine": os.path.abspath(args.program), "floor": os.path.abspath(args.floor)}
+    windows_programs = None
+    if args.windows_program is not None:
+        windows_programs = {"tarvine": os.path.abspath(args.windows_program),
+                            "floor": os.path.abspath(args.windows_floor)}
     timer = os.path.abspath(args.timer)
 
     roots = {"ext4": tempfile.mkdtemp(prefix="tarvine-bench-", dir=args.root)}
@@ -261,7 +304,7 @@ def main():
     os.environ["XDG_STATE_HOME"] = state
     if os.path.isdir(TMPFS):
         roots["tmpfs"] = tempfile.mkdtemp(prefix="tarvine-bench-", dir=TMPFS)
-    plain, tmux = PlainRunner(timer), None
+    plain, tmux, wine = PlainRunner(timer), None, None
     ok = True
     print(f"{'work':<36} {'fs':<6} {'tarvine':>9} {'floor':>9} {'ratio':>6} {'95 % range':>13} "
           f"{'target':>6} {'rounds':>6} {'peak':>9} {'target':>7}")
@@ -269,11 +312,16 @@ def main():
         for row in ROWS:
             if row.file_system not in roots or (args.only and args.only not in row.label):
                 continue
+            if row.windows and windows_programs is None:
+                continue
             if row.live and tmux is None:
                 tmux = TmuxRunner(roots["ext4"], timer)
+            if row.windows and wine is None:
+                wine = WineRunner(roots["ext4"], timer)
+            runner = wine if row.windows else tmux if row.live else plain
             tarvine_time, floor_time, (ratio, low, high), peak, rounds = measure(
-                row, tmux if row.live else plain, roots, programs, args.rounds,
-                args.most_rounds)
+                row, runner, roots, windows_programs if row.windows else programs,
+                args.rounds, args.most_rounds)
             met = ratio <= row.ratio and (row.peak_mib is None or peak <= row.peak_mib)
             ok &= met
             peak_target = f"{row.peak_mib} MiB" if row.peak_mib else ""
@@ -282,8 +330,9 @@ def main():
                   f"{row.ratio:>6.2f} {rounds:>6} "
                   f"{peak:>5.1f} MiB {peak_target:>7}{'' if met else '  missed'}", flush=True)
     finally:
-        if tmux is not None:
-            tmux.close()
+        for runner in (tmux, wine):
+            if runner is not None:
+                runner.close()
         for folder in [*roots.values(), state]:
             shutil.rmtree(folder, ignore_errors=True)
     return 0 if ok else 1
