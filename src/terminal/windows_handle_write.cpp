@@ -14,7 +14,12 @@ namespace {
 // thousands of lines still takes few calls.
 constexpr std::size_t kPiece = 16384;
 
-bool ReaderGone(DWORD error) { return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE; }
+// A pipe whose reader has closed its end answers ERROR_NO_DATA, or where
+// that end is no process's any more, ERROR_PIPE_NOT_CONNECTED: as wine
+// answers for a POSIX pipe whose reader has gone, where Linux gets EPIPE.
+bool ReaderGone(DWORD error) {
+  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+}
 
 // Writes `units` of type `Unit` through `write` (which writes some and says
 // how many), piece by piece. As on Linux, a stop ends it only where a write

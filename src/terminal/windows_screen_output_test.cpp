@@ -270,6 +270,7 @@ TEST_F(WindowsScreenOutputTest, TellsWhyTheScreenCouldNotBeWritten) {
       {"full disk", false, ERROR_DISK_FULL, ERROR_DISK_FULL},
       {"reader gone", false, ERROR_NO_DATA, 0},
       {"pipe broken", false, ERROR_BROKEN_PIPE, 0},
+      {"pipe not connected", false, ERROR_PIPE_NOT_CONNECTED, 0},
       {"console gone", true, ERROR_INVALID_HANDLE, ERROR_INVALID_HANDLE},
   };
   screen_.Write("text");
