@@ -19,7 +19,24 @@ import tempfile
 import time
 import unittest
 
+from wine_prefix import wine_environment, wine_variables, without_wines_lines
+
 BINARY = os.environ.get("TARVINE_BINARY", "")
+# The Windows program (tarvine.exe), where the suites run against it under
+# wine: then BINARY is unset, and LINUX_BINARY names the Linux program that
+# the Windows one is compared with, where it is built.
+WINDOWS_PROGRAM = os.environ.get("TARVINE_WINDOWS_PROGRAM", "")
+ON_WINDOWS = bool(WINDOWS_PROGRAM)
+LINUX_BINARY = os.environ.get("TARVINE_LINUX_BINARY", "") if ON_WINDOWS else BINARY
+# The command that starts the program under test.
+PROGRAM = [shutil.which("wine") or "wine", WINDOWS_PROGRAM] if ON_WINDOWS else [BINARY] if BINARY else []
+# A console cannot blink: the Windows program shows blinking text steady.
+CAN_BLINK = not ON_WINDOWS
+# The line the Windows program writes on standard error before the first
+# rename of a real run, as it keeps no undo record yet.
+NO_RECORD = "tarvine: no undo record kept: not on this system yet"
+# The lines a real run writes on standard error about its record.
+RECORD_LINES = [NO_RECORD] if ON_WINDOWS else []
 # Built with the sanitizers, whose memory makes the program's peak mean nothing.
 INSTRUMENTED = os.environ.get("TARVINE_INSTRUMENTED") == "1"
 
@@ -91,6 +108,29 @@ def skip_or_fail(test, reason):
     if os.environ.get("CI") == "true":
         test.fail(reason)
     test.skipTest(reason)
+
+
+def unless_linux(reason):
+    """Skips a test or a class of them, saying why, where the suites run
+    against the Windows program: for what only Linux has (a shim, a mount,
+    another user) or only Linux does."""
+    return unittest.skipIf(ON_WINDOWS, f"not on Windows: {reason}")
+
+
+def run_program(args, cwd, env=None, wrapper=(), timeout=120, **options):
+    """The program under test run with `args` in `cwd`, through `wrapper`
+    (a command that ends by running its arguments), its input nothing, its
+    output and error captured as text unless `options` (subprocess.run's)
+    say otherwise. Under wine, standard error comes without wine's own
+    lines."""
+    options.setdefault("text", True)
+    if "stdout" not in options and "stderr" not in options:
+        options["capture_output"] = True
+    result = subprocess.run([*wrapper, *PROGRAM, *args], cwd=cwd, env=plain_environment(env),
+                            stdin=subprocess.DEVNULL, timeout=timeout, **options)
+    if ON_WINDOWS and result.stderr is not None:
+        result.stderr = without_wines_lines(result.stderr)
+    return result
 
 
 def require_private_mounts(test):
@@ -323,8 +363,10 @@ class DirectoryTestCase(unittest.TestCase):
     """A test with a fresh temporary directory of its own."""
 
     def setUp(self):
-        if not BINARY:
+        if not PROGRAM:
             self.skipTest("TARVINE_BINARY is not set")
+        if ON_WINDOWS:
+            require_tools(self, "wine")
         self.directory = self.new_directory()
 
     def new_directory(self):
@@ -490,7 +532,7 @@ class DirectoryTestCase(unittest.TestCase):
                 continue  # a blank looks alike in every colour, so none is sent
             where = f"row {row} column {column + offset}"
             self.assertEqual(foreground, cell.foreground, where)
-            self.assertEqual(blink, cell.blink, where)
+            self.assertEqual(blink and CAN_BLINK, cell.blink, where)
 
     def assertUsableAfterTheEnd(self, run):
         """The shell's next output (the marker the run's script prints) is
@@ -504,10 +546,13 @@ class DirectoryTestCase(unittest.TestCase):
         self.assertTrue(all(cell.foreground is None and not cell.blink for cell in cells))
 
     def run_plain(self, *args, env=None, directory=None):
-        """Runs the program with its output through a pipe."""
-        return subprocess.run([BINARY, *args], cwd=directory or self.directory,
-                              capture_output=True, text=True, env=plain_environment(env),
-                              timeout=60)
+        """Runs the program with its output through a pipe. Standard error
+        comes without the line of the Windows program on its undo record,
+        a difference of its own that test_windows_console checks."""
+        result = run_program(args, directory or self.directory, env=env)
+        if ON_WINDOWS:
+            result.stderr = result.stderr.replace(NO_RECORD + "\n", "")
+        return result
 
     def run_with_peak(self, *args, env=None, directory=None):
         """The result of the program run as run_plain runs it, and its own
@@ -605,7 +650,7 @@ def plain_environment(extra=None):
     env["ASAN_OPTIONS"] = ASAN_OPTIONS
     env["UBSAN_OPTIONS"] = f"halt_on_error=1:{SANITIZER_EXIT}"
     env.update(extra or {})
-    return env
+    return wine_environment(env) if ON_WINDOWS else env
 
 
 # Colour of a cell as tmux reports it: an ANSI colour index 0-15, or None
@@ -660,8 +705,9 @@ def parse_capture(text):
 
 class TerminalRun:
     """One run of the program in a tmux pane (80x25 unless told) with a
-    private server. `program` is the command that starts it, the binary
-    unless told (for instance wine and the Windows program)."""
+    private server. `program` is the command that starts it, the program
+    under test unless told (for instance the Linux program that the Windows
+    one is compared with)."""
 
     def __init__(self, directory, args, env=None, shell_setup=":", width=80, height=25,
                  job_control=False, background=False, program=None):
@@ -675,12 +721,14 @@ class TerminalRun:
                      "ASAN_OPTIONS": f"log_path={self.sanitizer_log}:{ASAN_OPTIONS}",
                      "UBSAN_OPTIONS": f"log_path={self.sanitizer_log}:halt_on_error=1:"
                                       f"{SANITIZER_EXIT}"}
+        if ON_WINDOWS:
+            variables.update(wine_variables())
         variables.update(env or {})
         exports = " ".join(f"{k}={shell_quote(v)}" for k, v in variables.items())
         # The program keeps the pid of the shell that writes it down.
         command = " ".join(shell_quote(a) for a in [
             "sh", "-c", f'echo $$ > {shell_quote(self.pid_file)}; exec "$@"', "sh",
-            *(program or [BINARY]), *args])
+            *(program or PROGRAM), *args])
         # The title, set once the program has ended, is the barrier: tmux has
         # then taken in everything the program wrote before it. `shell_setup`
         # runs first, for instance to keep the shell alive through a Ctrl-C.

@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 from tarvine_e2e import (BINARY, INSTRUMENTED, SANITIZER_EXIT, DirectoryTestCase, plain_environment,
-                         require_tools)
+                         require_tools, unless_linux)
 
 
 class DirectoryTest(DirectoryTestCase):
@@ -84,6 +84,7 @@ class DirectoryTest(DirectoryTestCase):
         self.assertEqual(3, result.returncode)
         self.assertIn("Options used: Tarvine Not Found: *.DOC X END", result.stdout)
 
+    @unless_linux("the calls traced are Linux's")
     def test_a_run_with_nothing_refused_asks_nothing_more_of_the_directory(self):
         # Whether a refusal holds for the whole directory is asked only of a
         # run that has one: after the last rename, "." is not looked at.
@@ -105,6 +106,7 @@ class DirectoryTest(DirectoryTestCase):
 
 
 @unittest.skipIf(INSTRUMENTED, "peak memory means nothing under the sanitizers")
+@unless_linux("GNU time measures the peak of wine and the program together")
 class DirectoryMemoryTest(DirectoryTestCase):
     def test_names_of_the_masks_extension_take_a_few_mib_for_a_hundred_thousand(self):
         # Every name of the mask's extension is in the index a run checks

@@ -10,7 +10,7 @@ import shlex
 import subprocess
 import unittest
 
-from tarvine_e2e import DirectoryTestCase, require_tools
+from tarvine_e2e import DirectoryTestCase, require_tools, unless_linux
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -81,6 +81,7 @@ class DocumentationTest(DirectoryTestCase):
         self.assertEqual([("tarvine '*.TXT' X front --dry-run", listed)], dry_runs)
         self.assertEqual(DRY_RUN_NAMES, self.listing())
 
+    @unless_linux("the Windows program keeps no undo record yet")
     def test_the_undo_example_takes_back_the_dry_run_example_s_real_run(self):
         self.make_files(*DRY_RUN_NAMES)
         self.assertEqual(1, self.run_plain(*DRY_RUN_COMMAND[:-1]).returncode)

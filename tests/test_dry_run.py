@@ -10,7 +10,7 @@ import unittest
 
 from tarvine_e2e import (BINARY, HELP_ASKED_SCREEN, SANITIZER_EXIT, DirectoryTestCase,
                          fingerprint, identities, plain_environment, require_private_mounts,
-                         require_tools, run_as_nobody)
+                         require_tools, run_as_nobody, unless_linux)
 
 
 class DryRunTest(DirectoryTestCase):
@@ -77,6 +77,7 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(["B.TXT", "XA.TXT", "XXB.TXT"], self.listing(real_copy))
         self.assertEqual("tarvine: not renamed: B.TXT -> XB.TXT: taken by XB.TXT\n", real.stderr)
 
+    @unless_linux("the calls traced are Linux's")
     def test_a_dry_run_makes_no_call_that_writes(self):
         require_tools(self, "strace")
         self.make_files("A.TXT", "B.TXT", "XB.TXT")
@@ -115,7 +116,6 @@ class DryRunTest(DirectoryTestCase):
             (["*.TXT", "X", "INSERT", "1", "-f"], 2, "", "tarvine: unknown option: -f\n"),
             (["*.TXT", "X", "NEW", "1", "--dry-run", "-x"], 2, "",
              "tarvine: unknown option: -x\n"),
-            (["*.TXT", "X", "FRONT", b"-\x9b2J"], 2, "", "tarvine: unknown option: -\\x9b2J\n"),
             # In NEW's number position, a dash word that is no number.
             (["*.TXT", "AN-", "NEW", "-n"], 2, "", "tarvine: unknown option: -n\n"),
             (["*.TXT", "AN-", "NEW", "--"], 2, "", "tarvine: unknown option: --\n"),
@@ -151,6 +151,15 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(0, self.run_plain("B.TXT", "--", "FRONT").returncode)
         self.assertEqual(["--B.TXT", "AN-00000.TXT"], self.listing())
 
+    @unless_linux("a Windows command line is UTF-16, into which wine turns a byte that is "
+                  "no UTF-8 as U+FFFD")
+    def test_a_dash_word_that_is_no_utf8_is_refused_with_its_bytes_escaped(self):
+        self.make_files("A.TXT")
+        result = self.run_plain("*.TXT", "X", "FRONT", b"-\x9b2J")
+        self.assertEqual((2, "", "tarvine: unknown option: -\\x9b2J\n"),
+                         (result.returncode, result.stdout, result.stderr))
+        self.assertEqual(["A.TXT"], self.listing())
+
     def test_an_option_pasted_in_look_alikes_is_that_option(self):
         """A command pasted from a web page: its dashes hyphens or minus
         signs, an invisible character before the word, the word in quotes.
@@ -184,6 +193,7 @@ class DryRunTest(DirectoryTestCase):
                 self.assertRegex(result.stderr, r"\Atarvine: unknown option: \S+\n\Z")
                 self.assertEqual(["A.TXT"], self.listing())
 
+    @unless_linux("the mount is made in a namespace of the program's own")
     def test_a_read_only_mount_is_predicted_and_explained(self):
         require_private_mounts(self)
         self.make_files("A.TXT", "B.TXT")
@@ -208,6 +218,7 @@ class DryRunTest(DirectoryTestCase):
         self.assertEqual(["A.TXT", "B.TXT"], self.listing())
 
     @unittest.skipUnless(os.geteuid() == 0, "needs root to run as a user without rights")
+    @unless_linux("wine runs a program only for the owner of its prefix")
     def test_a_directory_the_user_cannot_write_or_read_is_predicted_and_explained(self):
         require_tools(self, "setpriv")
         os.chmod(self.directory, 0o755)

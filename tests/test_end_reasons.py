@@ -12,7 +12,7 @@ import termios
 import unittest
 
 from tarvine_e2e import (BINARY, HELP_PAGE, DirectoryTestCase, plain_environment, require_tools,
-                         run_as_nobody)
+                         run_as_nobody, run_program, unless_linux)
 
 NOT_A_MODE = "tarvine: SIDEWAYS is not a mode: FRONT, INSERT, END or NEW\n"
 # The help screen's title as a live screen draws it, word by word.
@@ -86,6 +86,7 @@ class EndReasonTest(DirectoryTestCase):
         with open(reasons) as f:
             self.assertEqual(NOT_A_MODE, f.read())
 
+    @unless_linux("wine stands between the program and a terminal, as a console of its own")
     def test_the_line_goes_to_any_terminal_but_the_one_the_screen_is_live_on(self):
         words = ["*.TXT", "X", "SIDEWAYS"]
         self.make_files("A.TXT")
@@ -115,9 +116,8 @@ class EndReasonTest(DirectoryTestCase):
 
     def test_a_mask_the_shell_expanded_is_named_as_the_likely_fault(self):
         self.make_files("A.TXT", "B.TXT", "C.TXT")
-        unquoted = subprocess.run(["sh", "-c", f"{BINARY} *.TXT X FRONT"], cwd=self.directory,
-                                  env=plain_environment(), capture_output=True, text=True,
-                                  timeout=60)
+        unquoted = run_program([], self.directory,
+                               wrapper=["sh", "-c", 'exec "$@" *.TXT X FRONT', "sh"])
         self.assertEqual((2, "tarvine: C.TXT is not a mode: FRONT, INSERT, END or NEW; the shell "
                              "may have expanded the mask: quote it, as in '*.TXT'\n"),
                          (unquoted.returncode, unquoted.stderr))
@@ -125,6 +125,7 @@ class EndReasonTest(DirectoryTestCase):
         # A command that merely names one entry is no shell's doing.
         self.assertEqual(NOT_A_MODE, self.run_plain("A.TXT", "X", "SIDEWAYS").stderr)
 
+    @unless_linux("the mount is made in a namespace of the program's own")
     def test_a_read_only_file_system_is_one_line_for_the_run(self):
         names = [f"F{i}.TXT" for i in range(3000)]
         self.make_files(*names)
@@ -135,6 +136,7 @@ class EndReasonTest(DirectoryTestCase):
         self.assertEqual(sorted(names), self.listing())
 
     @unittest.skipUnless(os.geteuid() == 0, "needs root to run as a user without rights")
+    @unless_linux("wine runs a program only for the owner of its prefix")
     def test_a_directory_the_user_cannot_write_is_one_line_but_an_entrys_own_refusal_is_not(self):
         require_tools(self, "setpriv")
         self.make_files("A.TXT", "B.TXT", "C.TXT")

@@ -6,16 +6,15 @@ entries. No run may crash, touch anything outside its directory, or touch
 a name it cannot see, and nothing it prints may steer the terminal."""
 
 import os
-import subprocess
 import unittest
 
-from tarvine_e2e import (BINARY, DirectoryTestCase, identities, plain_environment,
-                         snapshot)
+from tarvine_e2e import DirectoryTestCase, identities, run_program, snapshot
 
 # Every form of line the program writes on standard error for these runs.
 END_REASON = (r"^tarvine: (not renamed: |unknown option: |no entry matches |more than 3000 entries "
               r"match |a mask, a text and a mode are needed$|.+ has a path: |.+ is not a mode: |"
               r".+ is no (insert position|start number): |(INSERT|NEW) needs |"
+              r"no undo record kept: |"
               r".+ would become .+, a base name of \d+ characters \(at most 8\); nothing was "
               r"renamed$)")
 UNSEEN = ["NEW\nLINE.TXT", "A B.TXT", "\u00e9.TXT", "x" * 255, ".profile", "TWO.DOTS.X",
@@ -65,8 +64,7 @@ class HostileInputTest(DirectoryTestCase):
     def run_hostile(self, words):
         root, work = self.fixture()
         before, around = identities(work), snapshot(root)
-        result = subprocess.run([BINARY, *words], cwd=work, capture_output=True,
-                                env=plain_environment(), timeout=120)
+        result = run_program(words, work, text=False)
         context = repr(words)[:80]
         self.assertIn(result.returncode, range(5), context)
         # Standard error only explains refusals, a word taken for an option,

@@ -5,8 +5,16 @@ import os
 import subprocess
 import unittest
 
-from tarvine_e2e import (BINARY, HELP_ASKED_SCREEN, NO_PARAMETERS_SCREEN, DirectoryTestCase,
-                         plain_environment)
+from tarvine_e2e import (HELP_ASKED_SCREEN, NO_PARAMETERS_SCREEN, ON_WINDOWS, DirectoryTestCase,
+                         run_program)
+
+# Why a write failed, in the system's words: a full disk, a closed standard
+# output, a file larger than the limit (which wine passes on as a fault of
+# the device).
+if ON_WINDOWS:
+    FULL, CLOSED, TOO_LARGE = "the volume is full", "Invalid handle", "an input/output error"
+else:
+    FULL, CLOSED, TOO_LARGE = "No space left on device", "Bad file descriptor", "File too large"
 
 
 class PipeTest(DirectoryTestCase):
@@ -35,28 +43,25 @@ class PipeTest(DirectoryTestCase):
         self.make_files("A.TXT", "B.TXT")
         read_end, write_end = os.pipe()
         os.close(read_end)
-        result = subprocess.run([BINARY, "*.TXT", "X", "FRONT"], cwd=self.directory,
-                                stdout=write_end, env=plain_environment(), timeout=60)
+        result = run_program(["*.TXT", "X", "FRONT"], self.directory, stdout=write_end)
         os.close(write_end)
         self.assertEqual(0, result.returncode)
         self.assertEqual(["XA.TXT", "XB.TXT"], self.listing())
 
     def test_a_screen_that_cannot_be_written_is_no_success(self):
-        full, closed = "No space left on device", "Bad file descriptor"
         cases = [  # standard output, command line, exit code, reason
-            ("/dev/full", ["A.TXT", "X", "FRONT"], 5, full),  # all renamed
-            ("/dev/full", ["*.TXT", "X", "FRONT"], 5, full),  # one refused
-            (None, ["*.TXT", "X", "FRONT"], 5, closed),
-            ("/dev/full", ["*.DOC", "X", "FRONT"], 3, full),  # nothing to rename
+            ("/dev/full", ["A.TXT", "X", "FRONT"], 5, FULL),  # all renamed
+            ("/dev/full", ["*.TXT", "X", "FRONT"], 5, FULL),  # one refused
+            (None, ["*.TXT", "X", "FRONT"], 5, CLOSED),
+            ("/dev/full", ["*.DOC", "X", "FRONT"], 3, FULL),  # nothing to rename
         ]
         for output, words, code, reason in cases:
             with self.subTest(output=output, words=words):
                 directory = self.new_directory()
                 self.make_files("A.TXT", "B.TXT", "XB.TXT", directory=directory)
                 redirect = f"exec >{output}" if output else "exec >&-"
-                result = subprocess.run(["sh", "-c", redirect + '; exec "$@"', "sh", BINARY,
-                                         *words], cwd=directory, capture_output=True,
-                                        text=True, env=plain_environment(), timeout=60)
+                result = run_program(words, directory,
+                                     wrapper=["sh", "-c", redirect + '; exec "$@"', "sh"])
                 self.assertEqual(code, result.returncode)
                 self.assertIn(f"tarvine: cannot write the screen: {reason}\n", result.stderr)
                 if words[0] == "*.TXT":  # the renames stand all the same
@@ -71,18 +76,17 @@ class PipeTest(DirectoryTestCase):
                       "resource.setrlimit(resource.RLIMIT_FSIZE, (2000, 2000)); "
                       "os.execv(sys.argv[1], sys.argv[1:])")
         cases = [  # standard output, runs through, command line, reason
-            ("/dev/full", [], ["--version"], "the version: No space left on device"),
+            ("/dev/full", [], ["--version"], f"the version: {FULL}"),
             ("list", ["python3", "-c", limit_size], ["*.TXT", "X", "FRONT", "--dry-run"],
-             "the list: File too large"),
+             f"the list: {TOO_LARGE}"),
         ]
         for output, wrapper, words, reason in cases:
             with self.subTest(words=words):
                 path = output if output.startswith("/") else os.path.join(self.new_directory(),
                                                                           output)
                 with open(path, "w") as f:
-                    result = subprocess.run([*wrapper, BINARY, *words], cwd=self.directory,
-                                            stdout=f, stderr=subprocess.PIPE, text=True,
-                                            env=plain_environment(), timeout=60)
+                    result = run_program(words, self.directory, wrapper=wrapper, stdout=f,
+                                         stderr=subprocess.PIPE)
                 self.assertEqual((5, f"tarvine: cannot write {reason}\n"),
                                  (result.returncode, result.stderr))
                 self.assertEqual(before, self.listing())
@@ -146,9 +150,8 @@ class PipeTest(DirectoryTestCase):
         self.assertTrue(any("man tarvine" in line for line in usage))
         self.assertTrue(all(len(line) < 80 for line in usage))
 
-        full = subprocess.run(["sh", "-c", 'exec "$@" >/dev/full', "sh", BINARY, "--help"],
-                              capture_output=True, text=True, env=plain_environment(),
-                              timeout=60)
+        full = run_program(["--help"], self.directory,
+                           wrapper=["sh", "-c", 'exec "$@" >/dev/full', "sh"])
         self.assertEqual(5, full.returncode)
         self.assertIn("tarvine: cannot write ", full.stderr)
 

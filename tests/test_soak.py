@@ -11,11 +11,9 @@ its randomness, so a failing run can be repeated on its own."""
 import os
 import random
 import shutil
-import subprocess
 import unittest
 
-from tarvine_e2e import (BINARY, DirectoryTestCase, fingerprint, identities, plain_environment,
-                         snapshot)
+from tarvine_e2e import DirectoryTestCase, fingerprint, identities, run_program, snapshot
 
 RUNS = int(os.environ.get("TARVINE_SOAK_RUNS", "2000"))
 FIRST = int(os.environ.get("TARVINE_SOAK_FIRST", "20261222"))
@@ -93,9 +91,7 @@ class SoakTest(DirectoryTestCase):
             before, untouched = identities(work), fingerprint(dry)
 
             def run_in(directory, *options):
-                return subprocess.run([BINARY, *words, *options], cwd=directory,
-                                      capture_output=True, text=True, errors="replace",
-                                      env=plain_environment(), timeout=60)
+                return run_program([*words, *options], directory, errors="replace")
 
             predicted, result = run_in(dry, "--dry-run"), run_in(work)
             context = f"run {FIRST + run}: {words}"

@@ -7,8 +7,9 @@ import re
 import time
 import unittest
 
-from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RED, WHITE, YELLOW,
-                         NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing, wait_until)
+from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RECORD_LINES, RED, WHITE,
+                         YELLOW, NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing,
+                         unless_linux, wait_until)
 
 
 class TerminalTest(DirectoryTestCase):
@@ -55,7 +56,7 @@ class TerminalTest(DirectoryTestCase):
         self.assertEqual(0, run.wait())
         rows = run.rows()
         self.assertEqual(["AX.TXT", "BX.TXT"], self.listing())
-        self.assertEqual(expected.split("\n")[:-1] + ["END"], strip_trailing(rows))
+        self.assertEqual(expected.split("\n")[:-1] + RECORD_LINES + ["END"], strip_trailing(rows))
         self.assertUsableAfterTheEnd(run)
 
     def test_nothing_is_drawn_past_column_80(self):
@@ -68,20 +69,25 @@ class TerminalTest(DirectoryTestCase):
         self.assertTrue(all(row[80:].strip() == "" for row in rows))
         self.assertUsableAfterTheEnd(run)
 
-    def test_terminals_too_small_or_dumb_get_the_plain_transcript(self):
-        for width, height, term in ((79, 25, "xterm-256color"), (80, 23, "xterm-256color"),
-                                    (80, 25, "dumb")):
-            with self.subTest(width=width, height=height, term=term):
-                run = self.start(env={"TERM": term}, width=width, height=height)
-                self.assertEqual(2, run.wait())
-                # A transcript is no live screen: standard error says why.
-                self.assertEqual((NO_PARAMETERS_SCREEN +
-                                  ["tarvine: a mask, a text and a mode are needed", "END"])[-height:],
-                                 strip_trailing(run.rows()))
-                for row in run.screen()[:height]:
-                    self.assertTrue(all(cell.foreground is None and not cell.blink
-                                        for cell in row))
-                self.assertUsableAfterTheEnd(run)
+    def assertPlainTranscript(self, width, height, term="xterm-256color"):
+        run = self.start(env={"TERM": term}, width=width, height=height)
+        self.assertEqual(2, run.wait())
+        # A transcript is no live screen: standard error says why.
+        self.assertEqual((NO_PARAMETERS_SCREEN +
+                          ["tarvine: a mask, a text and a mode are needed", "END"])[-height:],
+                         strip_trailing(run.rows()))
+        for row in run.screen()[:height]:
+            self.assertTrue(all(cell.foreground is None and not cell.blink for cell in row))
+        self.assertUsableAfterTheEnd(run)
+
+    def test_terminals_too_small_get_the_plain_transcript(self):
+        for width, height in ((79, 25), (80, 23)):
+            with self.subTest(width=width, height=height):
+                self.assertPlainTranscript(width, height)
+
+    @unless_linux("a console is the same whatever TERM says")
+    def test_a_dumb_terminal_gets_the_plain_transcript(self):
+        self.assertPlainTranscript(80, 25, term="dumb")
 
     @staticmethod
     def counters(rows):
@@ -92,6 +98,7 @@ class TerminalTest(DirectoryTestCase):
             found.append(int(match.group(1)) if match else None)
         return tuple(found)
 
+    @unless_linux("the preloaded shim that holds a rename reaches no Windows program")
     def test_the_counters_advance_while_3000_files_are_renamed(self):
         self.make_files(*(f"F{i}.DAT" for i in range(3000)))
         hold = self.hold_renames(1500, 1501)
