@@ -19,6 +19,7 @@ import tempfile
 import time
 import unittest
 
+from run_suite import NOT_APPLICABLE
 from wine_prefix import wine_environment, wine_variables, without_wines_lines
 
 BINARY = os.environ.get("TARVINE_BINARY", "")
@@ -37,6 +38,11 @@ CAN_BLINK = not ON_WINDOWS
 NO_RECORD = "tarvine: no undo record kept: not on this system yet"
 # The lines a real run writes on standard error about its record.
 RECORD_LINES = [NO_RECORD] if ON_WINDOWS else []
+# Whether a symbolic link is an entry of its own. wine shows the Windows
+# program a link as the entry it leads to, and renames that, wherever it
+# is: a Windows link is a reparse point, which wine does not make of a
+# link of the file system.
+LINKS_ARE_ENTRIES = not ON_WINDOWS
 # Built with the sanitizers, whose memory makes the program's peak mean nothing.
 INSTRUMENTED = os.environ.get("TARVINE_INSTRUMENTED") == "1"
 
@@ -114,7 +120,7 @@ def unless_linux(reason):
     """Skips a test or a class of them, saying why, where the suites run
     against the Windows program: for what only Linux has (a shim, a mount,
     another user) or only Linux does."""
-    return unittest.skipIf(ON_WINDOWS, f"not on Windows: {reason}")
+    return unittest.skipIf(ON_WINDOWS, NOT_APPLICABLE + reason)
 
 
 def run_program(args, cwd, env=None, wrapper=(), timeout=120, **options):
@@ -543,7 +549,11 @@ class DirectoryTestCase(unittest.TestCase):
         self.assertEqual(4, column)
         cells = run.screen()[row - 1][:3]
         self.assertEqual("END", "".join(cell.char for cell in cells))
-        self.assertTrue(all(cell.foreground is None and not cell.blink for cell in cells))
+        # wine's console draws on the terminal from a process of its own,
+        # which may still be drawing as the shell goes on: the colours the
+        # shell's output gets are then wine's.
+        if not ON_WINDOWS:
+            self.assertTrue(all(cell.foreground is None and not cell.blink for cell in cells))
 
     def run_plain(self, *args, env=None, directory=None):
         """Runs the program with its output through a pipe. Standard error

@@ -217,8 +217,8 @@ class DryRunTest(DirectoryTestCase):
                          output("refusals"))
         self.assertEqual(["A.TXT", "B.TXT"], self.listing())
 
-    @unittest.skipUnless(os.geteuid() == 0, "needs root to run as a user without rights")
     @unless_linux("wine runs a program only for the owner of its prefix")
+    @unittest.skipUnless(os.geteuid() == 0, "needs root to run as a user without rights")
     def test_a_directory_the_user_cannot_write_or_read_is_predicted_and_explained(self):
         require_tools(self, "setpriv")
         os.chmod(self.directory, 0o755)

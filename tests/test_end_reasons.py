@@ -135,8 +135,8 @@ class EndReasonTest(DirectoryTestCase):
                          result.stderr)
         self.assertEqual(sorted(names), self.listing())
 
-    @unittest.skipUnless(os.geteuid() == 0, "needs root to run as a user without rights")
     @unless_linux("wine runs a program only for the owner of its prefix")
+    @unittest.skipUnless(os.geteuid() == 0, "needs root to run as a user without rights")
     def test_a_directory_the_user_cannot_write_is_one_line_but_an_entrys_own_refusal_is_not(self):
         require_tools(self, "setpriv")
         self.make_files("A.TXT", "B.TXT", "C.TXT")

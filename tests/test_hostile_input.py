@@ -8,7 +8,8 @@ a name it cannot see, and nothing it prints may steer the terminal."""
 import os
 import unittest
 
-from tarvine_e2e import DirectoryTestCase, identities, run_program, snapshot
+from tarvine_e2e import (LINKS_ARE_ENTRIES, DirectoryTestCase, identities, run_program, snapshot,
+                         unless_linux)
 
 # Every form of line the program writes on standard error for these runs.
 END_REASON = (r"^tarvine: (not renamed: |unknown option: |no entry matches |more than 3000 entries "
@@ -49,9 +50,10 @@ class HostileInputTest(DirectoryTestCase):
         os.mkdir(outside)
         self.make_files("TARGET.TXT", "A.TXT", directory=outside)
         self.make_files("A.TXT", "B.TXT", "b1.txt", "README", *UNSEEN, directory=work)
-        os.symlink("../outside/TARGET.TXT", os.path.join(work, "LINK.TXT"))
-        os.symlink("../outside", os.path.join(work, "DIRLINK"))
-        os.symlink("NOWHERE.TXT", os.path.join(work, "DANGLE.TXT"))
+        if LINKS_ARE_ENTRIES:
+            os.symlink("../outside/TARGET.TXT", os.path.join(work, "LINK.TXT"))
+            os.symlink("../outside", os.path.join(work, "DIRLINK"))
+            os.symlink("NOWHERE.TXT", os.path.join(work, "DANGLE.TXT"))
         self.make_files("LOCKED.TXT", directory=work)
         os.chmod(os.path.join(work, "LOCKED.TXT"), 0)
         locked = os.path.join(work, "LOCKDIR")
@@ -92,6 +94,7 @@ class HostileInputTest(DirectoryTestCase):
             with self.subTest(words=repr(words)[:60]):
                 self.run_hostile(words)
 
+    @unless_linux("wine renames the entry a link leads to, not the link")
     def test_links_are_renamed_as_links_and_still_point_where_they_did(self):
         after = self.run_hostile(["*.*", "X", "FRONT"])
         self.assertEqual(("link", "../outside/TARGET.TXT"), after["XLINK.TXT"])

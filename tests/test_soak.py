@@ -13,7 +13,8 @@ import random
 import shutil
 import unittest
 
-from tarvine_e2e import DirectoryTestCase, fingerprint, identities, run_program, snapshot
+from tarvine_e2e import (LINKS_ARE_ENTRIES, DirectoryTestCase, fingerprint, identities,
+                         run_program, snapshot)
 
 RUNS = int(os.environ.get("TARVINE_SOAK_RUNS", "2000"))
 FIRST = int(os.environ.get("TARVINE_SOAK_FIRST", "20261222"))
@@ -66,7 +67,7 @@ class SoakTest(DirectoryTestCase):
             if kind < 0.1:
                 os.mkdir(path)
                 self.make_files("MARK", content=str(serial), directory=path)
-            elif kind < 0.2:
+            elif kind < 0.2 and LINKS_ARE_ENTRIES:
                 outside_again = "../outside" + "/." * serial  # each link's target differs
                 os.symlink(rng.choice([outside_again, outside_again + "/KEEP.TXT",
                                        f"GONE{serial}"]), path)

@@ -4,8 +4,8 @@
 through a pipe, Ctrl+C ending a run, and the words as typed.
 
 It runs the program TARVINE_WINDOWS_PROGRAM names (tarvine.exe of the
-windows preset's build) and skips without it; wine must be there then,
-under CI=true too."""
+windows preset's build), and compares it with the Linux program
+TARVINE_LINUX_BINARY names."""
 
 import os
 import shutil
@@ -13,62 +13,27 @@ import subprocess
 import tempfile
 import unittest
 
-from tarvine_e2e import (BINARY, STATE_HOME, TerminalRun, plain_environment, require_tools,
+from tarvine_e2e import (LINUX_BINARY, NO_RECORD, ON_WINDOWS, STATE_HOME, TerminalRun,
+                         plain_environment, require_tools, run_program, skip_or_fail,
                          strip_trailing, wait_until)
 
-PROGRAM = os.environ.get("TARVINE_WINDOWS_PROGRAM", "")
 # wine reports a process that ended with STATUS_CONTROL_C_EXIT (0xC000013A)
 # by the low byte of its code.
 CONTROL_C_EXIT = 0x3A
 
 
-# One wine prefix for the module, its server kept up between runs so each
-# program starts in a wine already running.
-PREFIX = None
-
-
-def setUpModule():
-    global PREFIX
-    if not PROGRAM or shutil.which("wine") is None:
-        return
-    PREFIX = tempfile.mkdtemp(prefix="tarvine-wine-")
-    subprocess.run(["wineserver", "--persistent=30"], env=wine_environment(),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=60)
-    subprocess.run(["wineboot", "--init"], env=wine_environment(),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=300)
-
-
-def tearDownModule():
-    if PREFIX is not None:
-        subprocess.run(["wineserver", "--kill"], env=wine_environment(),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        shutil.rmtree(PREFIX, ignore_errors=True)
-
-
-def wine_environment():
-    env = plain_environment()
-    env.update({"WINEPREFIX": PREFIX, "WINEDEBUG": "-all",
-                "WINEDLLOVERRIDES": "mscoree=;mshtml="})
-    # A console program needs no window.
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    return env
-
-
-def program_lines(stderr):
-    """Standard error without the lines wine writes of its own (such as that
-    it cannot read the volume serial of the root folder's drive)."""
-    return b"".join(line for line in stderr.splitlines(keepends=True)
-                    if not line.startswith(b"wine: "))
-
-
 class WindowsTestCase(unittest.TestCase):
     def setUp(self):
-        if not PROGRAM:
-            self.skipTest("TARVINE_WINDOWS_PROGRAM is not set")
+        if not ON_WINDOWS:
+            skip_or_fail(self, "TARVINE_WINDOWS_PROGRAM is not set")
         require_tools(self, "wine", "tmux")
         self.root = tempfile.mkdtemp(prefix="tarvine-windows-")
         self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
+
+    def require_linux_program(self):
+        if not os.access(LINUX_BINARY, os.X_OK):
+            skip_or_fail(self, "needs the Linux program to compare with (TARVINE_LINUX_BINARY, "
+                               "the test preset's build)")
 
     def folder(self, name, *files):
         path = os.path.join(self.root, name)
@@ -78,20 +43,16 @@ class WindowsTestCase(unittest.TestCase):
                 f.write(file)
         return path
 
-    def run_windows(self, directory, *args):
-        return subprocess.run(["wine", PROGRAM, *args], cwd=directory, capture_output=True,
-                              stdin=subprocess.DEVNULL, env=wine_environment(),
-                              timeout=120)
+    def run_windows(self, directory, *args, **streams):
+        return run_program(args, directory, text=False, **streams)
 
     def run_linux(self, directory, *args):
-        return subprocess.run([BINARY, *args], cwd=directory, capture_output=True,
+        self.require_linux_program()
+        return subprocess.run([LINUX_BINARY, *args], cwd=directory, capture_output=True,
                               stdin=subprocess.DEVNULL, env=plain_environment(), timeout=60)
 
     def terminal(self, directory, *args, env=None, width=80):
-        variables = {k: v for k, v in wine_environment().items() if k.startswith("WINE")}
-        variables.update(env or {})
-        run = TerminalRun(directory, list(args), env=variables, program=["wine", PROGRAM],
-                          shell_setup="trap : INT", width=width)
+        run = TerminalRun(directory, list(args), env=env, shell_setup="trap : INT", width=width)
         self.addCleanup(run.close)
         return run
 
@@ -101,8 +62,6 @@ class PipeTest(WindowsTestCase):
     UTF-8, each line ended by a line feed alone."""
 
     def test_each_screen_and_list_is_the_linux_programs_byte_for_byte(self):
-        if not BINARY:
-            self.skipTest("TARVINE_BINARY is not set")
         files = ("CHAP1.DOC", "CHAP2.DOC", "INDEX.TXT", "XINDEX.TXT")
         cases = [
             ("progress screen", ("*.DOC", "AN-", "NEW", "3")),
@@ -125,8 +84,8 @@ class PipeTest(WindowsTestCase):
             self.assertEqual(linux.stdout, windows.stdout, f"case {name}")
             self.assertNotIn(b"\r", windows.stdout, f"case {name}")
             # Linux keeps an undo record; Windows says it keeps none.
-            no_record = b"tarvine: no undo record kept: not on this system yet\n"
-            self.assertEqual(linux.stderr, program_lines(windows.stderr).replace(no_record, b""),
+            no_record = NO_RECORD.encode() + b"\n"
+            self.assertEqual(linux.stderr, windows.stderr.replace(no_record, b""),
                              f"case {name}")
             self.assertEqual(sorted(os.listdir(linux_folder)), sorted(os.listdir(windows_folder)),
                              f"case {name}")
@@ -137,9 +96,7 @@ class PipeTest(WindowsTestCase):
                  ("screen of a run", ("*.TXT", "X", "FRONT"), "the screen")]
         for name, args, what in cases:
             with open("/dev/full", "w") as full:
-                result = subprocess.run(["wine", PROGRAM, *args], cwd=directory, stdout=full,
-                                        stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                                        env=wine_environment(), timeout=120)
+                result = self.run_windows(directory, *args, stdout=full, stderr=subprocess.PIPE)
             self.assertEqual(5, result.returncode, f"case {name}")
             # The reason in the system's own words.
             self.assertRegex(result.stderr.decode(), f"tarvine: cannot write {what}: .+\n$",
@@ -157,12 +114,11 @@ class PipeTest(WindowsTestCase):
         directory = self.folder("undo", "A.TXT")
         run = self.run_windows(directory, "*.TXT", "X", "FRONT")
         self.assertEqual(0, run.returncode)
-        self.assertEqual(b"tarvine: no undo record kept: not on this system yet\n",
-                         program_lines(run.stderr))
+        self.assertEqual(NO_RECORD.encode() + b"\n", run.stderr)
         undo = self.run_windows(directory, "--undo")
         self.assertEqual(2, undo.returncode)
         self.assertEqual(b"tarvine: --undo is not available on this system yet\n",
-                         program_lines(undo.stderr))
+                         undo.stderr)
         self.assertEqual(b"", undo.stdout)
         self.assertEqual(["XA.TXT"], os.listdir(directory))
 
@@ -171,9 +127,9 @@ class ConsoleTest(WindowsTestCase):
     """The screen drawn in wine's console, cell by cell in colour."""
 
     def linux_screen(self, directory, *args, env=None):
-        if not BINARY:
-            self.skipTest("TARVINE_BINARY is not set")
-        run = TerminalRun(directory, list(args), env={"XDG_STATE_HOME": STATE_HOME, **(env or {})})
+        self.require_linux_program()
+        run = TerminalRun(directory, list(args), env={"XDG_STATE_HOME": STATE_HOME, **(env or {})},
+                          program=[LINUX_BINARY])
         self.addCleanup(run.close)
         run.wait()
         return run.screen()
@@ -195,12 +151,11 @@ class ConsoleTest(WindowsTestCase):
         # after the line on the undo record, on the help screen, which
         # leaves no room for that line and a prompt, on its last row.
         # NO_COLOR asks for the monochrome screen on both systems.
-        no_record = "tarvine: no undo record kept: not on this system yet"
         cases = [
-            ("progress screen", ("*.*", "AN-", "NEW", "3"), {}, 0, 9, [no_record, "END"]),
+            ("progress screen", ("*.*", "AN-", "NEW", "3"), {}, 0, 9, [NO_RECORD, "END"]),
             ("help screen", ("*.TXT", "X", "SIDEWAYS"), {}, 2, 24, ["END"]),
             ("monochrome", ("*.*", "AN-", "NEW", "3"), {"NO_COLOR": "1"}, 0, 9,
-             [no_record, "END"]),
+             [NO_RECORD, "END"]),
         ]
         for name, args, env, status, screen_rows, below in cases:
             files = ("CHAP1.DOC", "CHAP2.DOC", "INDEX.TXT")
@@ -216,8 +171,6 @@ class ConsoleTest(WindowsTestCase):
     def test_a_console_too_narrow_gets_the_plain_text(self):
         # Written as text, the help screen leaves the reason a line below it,
         # which a screen drawn live would have no room for, and scrolls up.
-        if not BINARY:
-            self.skipTest("TARVINE_BINARY is not set")
         args = ("*.TXT", "X", "SIDEWAYS")
         run = self.terminal(self.folder("narrow", "A.TXT"), *args, width=79)
         self.assertEqual(2, run.wait())
