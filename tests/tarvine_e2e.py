@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""Helpers for the end-to-end tests: the built binary, temporary directories
+"""Helpers for the end-to-end tests: the program under test (the built
+binary, or the Windows program under wine), temporary directories
 of files and what their entries are, and a private tmux server with a pane
 whose screen, colours, cursor and exit status are read back."""
 
@@ -28,9 +29,13 @@ BINARY = os.environ.get("TARVINE_BINARY", "")
 # the Windows one is compared with, where it is built.
 WINDOWS_PROGRAM = os.environ.get("TARVINE_WINDOWS_PROGRAM", "")
 ON_WINDOWS = bool(WINDOWS_PROGRAM)
-LINUX_BINARY = os.environ.get("TARVINE_LINUX_BINARY", "") if ON_WINDOWS else BINARY
-# The command that starts the program under test.
-PROGRAM = [shutil.which("wine") or "wine", WINDOWS_PROGRAM] if ON_WINDOWS else [BINARY] if BINARY else []
+LINUX_BINARY = os.environ.get("TARVINE_LINUX_BINARY", "")
+# The command that starts the program under test: its first word a path,
+# for a wrapper that runs it by execv.
+if ON_WINDOWS:
+    PROGRAM = [shutil.which("wine") or "wine", WINDOWS_PROGRAM]
+else:
+    PROGRAM = [BINARY] if BINARY else []
 # A console cannot blink: the Windows program shows blinking text steady.
 CAN_BLINK = not ON_WINDOWS
 # The line the Windows program writes on standard error before the first
@@ -39,9 +44,9 @@ NO_RECORD = "tarvine: no undo record kept: not on this system yet"
 # The lines a real run writes on standard error about its record.
 RECORD_LINES = [NO_RECORD] if ON_WINDOWS else []
 # Whether a symbolic link is an entry of its own. wine shows the Windows
-# program a link as the entry it leads to, and renames that, wherever it
-# is: a Windows link is a reparse point, which wine does not make of a
-# link of the file system.
+# program a symbolic link as the entry it leads to, and a rename moves
+# that entry, wherever it is; on Windows a link is a reparse point, which
+# a rename moves as itself.
 LINKS_ARE_ENTRIES = not ON_WINDOWS
 # Built with the sanitizers, whose memory makes the program's peak mean nothing.
 INSTRUMENTED = os.environ.get("TARVINE_INSTRUMENTED") == "1"
