@@ -7,8 +7,8 @@ import re
 import time
 import unittest
 
-from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RECORD_LINES, RED, WHITE,
-                         YELLOW, NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing,
+from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RECORD_LINES, RED,
+                         WHITE, YELLOW, NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing,
                          unless_linux, wait_until)
 
 
