@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "undo/keep_undo_record.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
-#include <cstdlib>
-#include <memory>
 #include <unordered_map>
 
 #include "directory/dos_names.h"
@@ -41,34 +36,6 @@ std::optional<FileIdentity> InodeAndBirth(std::string_view name) {
   return FileIdentity{.device = file->device, .inode = file->inode, .born = file->born};
 }
 
-// `path`, absolute, with every link on it resolved: as realpath(3) has it
-// for the longest part that exists, and the rest as it stands.
-std::string Resolved(const std::string& path) {
-  for (std::size_t end = path.size(); end != std::string::npos && end > 0;
-       end = path.rfind('/', end - 1)) {
-    const std::unique_ptr<char, decltype(&std::free)> real(
-        realpath(path.substr(0, end).c_str(), nullptr), &std::free);
-    if (real) return real.get() + path.substr(end);
-  }
-  return path;
-}
-
-// Passes over each folder on `path` that is an entry of the current
-// directory, `here`, found by stat through any link on the way.
-void PassOverFoldersOn(const std::string& path, const FileIdentity& here,
-                       RunDirectory& directory) {
-  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-    const std::string folder = path.substr(0, end);
-    const std::size_t slash = folder.rfind('/');
-    struct stat parent {};
-    if (stat(slash == 0 ? "/" : folder.substr(0, slash).c_str(), &parent) == 0 &&
-        parent.st_dev == here.device && parent.st_ino == here.inode) {
-      directory.PassOver(folder.substr(slash + 1));
-    }
-    if (end == std::string::npos) return;
-  }
-}
-
 }  // namespace
 
 UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
@@ -98,7 +65,7 @@ UndoRecord UndoRecordOfRenames(const std::vector<AcceptedRename>& renames,
 std::optional<std::string> UndoRecordKeeper::Keep(const std::vector<AcceptedRename>& renames,
                                                   const RunDirectory& directory) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
-  if (!folder) return "no folder for it (HOME is not set)";
+  if (!folder) return std::string("no folder for it (") + UndoFolderVariable() + " is not set)";
   const DirectoryHere here = LookAtTheDirectoryHere();
   if (here.error.failed()) {
     return "cannot name the current directory: " + here.error.text();
@@ -150,14 +117,6 @@ std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameReco
     }
   }
   return store_->Rewrite(name_, record_);
-}
-
-void PassOverTheRecordFolder(RunDirectory& directory) {
-  const std::optional<std::string> folder = UndoFolderFromEnvironment();
-  const Lookup here = LookUp(".");
-  if (!folder || !here.file) return;
-  PassOverFoldersOn(*folder, *here.file, directory);
-  PassOverFoldersOn(Resolved(*folder), *here.file, directory);
 }
 
 }  // namespace tarvine

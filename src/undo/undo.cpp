@@ -10,6 +10,7 @@
 #include "directory/rename_record.h"
 #include "reasons/rename_words.h"
 #include "terminal/signals.h"
+#include "undo/local_time.h"
 
 namespace tarvine {
 namespace {
@@ -265,7 +266,7 @@ std::string RunTime(const FoundRecord& found) {
   const auto seconds = static_cast<std::time_t>(found.kept / 1000000000u);
   std::tm local{};
   char when[32] = "";
-  if (localtime_r(&seconds, &local) != nullptr) {
+  if (LocalTime(seconds, local)) {
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
   }
   return when;
@@ -394,8 +395,8 @@ UndoResult TakeBackLatestRun(UndoingHere undoing) {
   const std::optional<std::string> folder = UndoFolderFromEnvironment();
   if (!folder) {
     return Failed(UndoExit::kRecordUnreadable,
-                  "tarvine: cannot undo: no folder for the undo records (HOME is not set); "
-                  "nothing was renamed back");
+                  std::string("tarvine: cannot undo: no folder for the undo records (") +
+                      UndoFolderVariable() + " is not set); nothing was renamed back");
   }
   const DirectoryHere here = LookAtTheDirectoryHere();
   // Without them, no record can be told for this directory's.

@@ -29,7 +29,6 @@ namespace tarvine {
 enum class UndoExit : int {
   kAllBack = 0,           // every entry the run renamed is back
   kSomeLeft = 1,          // some were left as they are, each with its reason
-  kNotOnThisSystem = 2,   // this system keeps no records yet
   kNothingToUndo = 3,     // no run of this directory left to take back
   kRecordUnreadable = 6,  // the records could not be read, or one is refused; nothing changed
 };
@@ -42,8 +41,8 @@ struct UndoServices {
   std::function<int()> pending_stop_signal;
 };
 
-// The services on the current directory: statx(2), and the stop signals
-// the program notes.
+// The services on the current directory: LookUp, and the stop signals the
+// program notes.
 UndoServices UndoServicesHere();
 
 struct UndoResult {

@@ -27,19 +27,17 @@
 #include <string>
 
 #include "undo/file_identity.h"
+#include "undo/record_files.h"
 #include "undo/undo_record.h"
 
 namespace tarvine {
 
 inline constexpr std::size_t kKeptRecords = 100;
 
-// The folder of the records: "tarvine" in `xdg_state_home` when that is an
-// absolute path, else in `home` + "/.local/state" (a relative or empty
-// XDG_STATE_HOME counts as unset). Nothing without an absolute home.
+// The folder of the records on Linux: "tarvine" in `xdg_state_home` when
+// that is an absolute path, else in `home` + "/.local/state" (a relative or
+// empty XDG_STATE_HOME counts as unset). Nothing without an absolute home.
 std::optional<std::string> UndoFolder(const char* xdg_state_home, const char* home);
-
-// The same from the environment's XDG_STATE_HOME and HOME.
-std::optional<std::string> UndoFolderFromEnvironment();
 
 // What a search of the folder found.
 struct FoundRecord {
@@ -91,8 +89,8 @@ class UndoStore {
   const RecordFolder& records() const { return records_; }
 
   // Writes `record` whole as the newest record, under the file name it
-  // sets `name` to, making the folder (mode 0700) and its missing parents
-  // first, then removes the oldest records beyond the kept number. Nothing
+  // sets `name` to, making the folder and its missing parents, each the
+  // user's alone, first, then removes the oldest records beyond the kept number. Nothing
   // on success, otherwise why not, in plain words whose bytes are safe on a
   // terminal; no record is kept then, and no temporary file is left.
   std::optional<std::string> Keep(const UndoRecord& record, std::string& name) const;

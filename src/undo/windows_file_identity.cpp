@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "undo/windows_file_identity.h"
+
+#include <cwctype>
+#include <memory>
+#include <string>
+
+#include "base/windows_text.h"
+
+namespace tarvine {
+namespace {
+
+// FILETIME counts 100 nanoseconds from 1601.
+constexpr std::uint64_t kTicksTo1970 = 116444736000000000u;
+
+bool SameLetters(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+  }
+  return true;
+}
+
+bool IdsAreKept(std::wstring_view file_system) {
+  for (const std::wstring_view made_up : {L"FAT", L"FAT12", L"FAT16", L"FAT32", L"exFAT", L"ReFS"}) {
+    if (SameLetters(file_system, made_up)) return false;
+  }
+  return true;
+}
+
+// The current directory's own handle, for its facts alone.
+HANDLE OpenForFacts(const std::wstring& path) {
+  return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                     nullptr);
+}
+
+SystemError LastError() { return {static_cast<int>(GetLastError())}; }
+
+std::wstring CurrentPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
+}  // namespace
+
+FileSystemFacts FactsOfVolume(std::wstring_view file_system, DWORD serial) {
+  const IdentityRule rule = IdsAreKept(file_system) ? IdentityRule::kInode : IdentityRule::kKeptFacts;
+  return {.rule = rule, .births_kept = true, .identity = serial};
+}
+
+std::uint64_t NanosecondsSince1970(const FILETIME& time) {
+  const std::uint64_t ticks = std::uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime;
+  return ticks < kTicksTo1970 ? 0 : (ticks - kTicksTo1970) * 100;
+}
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {.device = information.dwVolumeSerialNumber,
+          .inode = std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow,
+          .size = std::uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow,
+          .modified = NanosecondsSince1970(information.ftLastWriteTime),
+          .born = NanosecondsSince1970(information.ftCreationTime)};
+}
+
+FileSystemFacts FileSystemHere() {
+  const std::wstring here = CurrentPath();
+  if (here.empty()) return {.error = LastError()};
+  std::wstring root(here.size() + 2, L'\0');
+  if (!GetVolumePathNameW(here.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
+    return {.error = LastError()};
+  }
+  DWORD serial = 0;
+  wchar_t file_system[MAX_PATH + 1] = L"";
+  if (!GetVolumeInformationW(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, file_system,
+                             MAX_PATH + 1)) {
+    return {.error = LastError()};
+  }
+  return FactsOfVolume(file_system, serial);
+}
+
+Lookup LookUp(std::string_view path) {
+  const HANDLE file = OpenForFacts(WideFromUtf8(path));
+  if (file == INVALID_HANDLE_VALUE) return {std::nullopt, LastError()};
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool read = GetFileInformationByHandle(file, &information) != 0;
+  const SystemError error = read ? SystemError{} : LastError();
+  CloseHandle(file);
+  if (!read) return {std::nullopt, error};
+  // A folder mounted on the name is its own entry here (a reparse point,
+  // opened as itself), which a rename moves; and no name is ever claimed.
+  return {IdentityOf(information), {}};
+}
+
+Lookup CurrentDirectory(const FileSystemFacts& file_system) {
+  Lookup here = LookUp(".");
+  if (!here.file) return here;
+  FileIdentity& directory = *here.file;
+  directory = {.device = directory.device,
+               .inode = directory.inode,
+               .born = file_system.births_kept ? directory.born : 0,
+               .file_system = file_system.identity};
+  return here;
+}
+
+DirectoryHere LookAtTheDirectoryHere() {
+  DirectoryHere here;
+  here.file_system = FileSystemHere();
+  const Lookup directory = CurrentDirectory(here.file_system);
+  const std::wstring path = CurrentPath();
+  if (!directory.file) {
+    here.error = directory.error;
+  } else if (path.empty()) {
+    here.error = LastError();
+  } else {
+    here.identity = *directory.file;
+    here.path = Utf8FromWide(path);
+  }
+  return here;
+}
+
+}  // namespace tarvine
