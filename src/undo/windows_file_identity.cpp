@@ -103,10 +103,12 @@ Lookup LookUp(std::string_view path) {
 Lookup CurrentDirectory(const FileSystemFacts& file_system) {
   Lookup here = LookUp(".");
   if (!here.file) return here;
+  // Its creation time is left out: its file index tells it (NTFS's holds a
+  // sequence number, which a record of the volume's table used again
+  // changes), and wine reports a folder's as the time of its last change.
   FileIdentity& directory = *here.file;
   directory = {.device = directory.device,
                .inode = directory.inode,
-               .born = file_system.births_kept ? directory.born : 0,
                .file_system = file_system.identity};
   return here;
 }
