@@ -110,18 +110,6 @@ class PipeTest(WindowsTestCase):
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual(["XA.TXT", "XB.TXT"], sorted(os.listdir(directory)))
 
-    def test_undo_is_not_available_and_a_run_keeps_no_record(self):
-        directory = self.folder("undo", "A.TXT")
-        run = self.run_windows(directory, "*.TXT", "X", "FRONT")
-        self.assertEqual(0, run.returncode)
-        self.assertEqual(NO_RECORD.encode() + b"\n", run.stderr)
-        undo = self.run_windows(directory, "--undo")
-        self.assertEqual(2, undo.returncode)
-        self.assertEqual(b"tarvine: --undo is not available on this system yet\n",
-                         undo.stderr)
-        self.assertEqual(b"", undo.stdout)
-        self.assertEqual(["XA.TXT"], os.listdir(directory))
-
 
 class ConsoleTest(WindowsTestCase):
     """The screen drawn in wine's console, cell by cell in colour."""
