@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-from tarvine_e2e import (LINUX_BINARY, NO_RECORD, ON_WINDOWS, STATE_HOME, TerminalRun,
+from tarvine_e2e import (LINUX_BINARY, ON_WINDOWS, STATE_HOME, TerminalRun,
                          plain_environment, require_tools, run_program, skip_or_fail,
                          strip_trailing, wait_until)
 
@@ -83,10 +83,7 @@ class PipeTest(WindowsTestCase):
             self.assertEqual(linux.returncode, windows.returncode, f"case {name}")
             self.assertEqual(linux.stdout, windows.stdout, f"case {name}")
             self.assertNotIn(b"\r", windows.stdout, f"case {name}")
-            # Linux keeps an undo record; Windows says it keeps none.
-            no_record = NO_RECORD.encode() + b"\n"
-            self.assertEqual(linux.stderr, windows.stderr.replace(no_record, b""),
-                             f"case {name}")
+            self.assertEqual(linux.stderr, windows.stderr, f"case {name}")
             self.assertEqual(sorted(os.listdir(linux_folder)), sorted(os.listdir(windows_folder)),
                              f"case {name}")
 
@@ -135,15 +132,13 @@ class ConsoleTest(WindowsTestCase):
 
     def test_the_screens_show_as_on_a_linux_terminal_without_blinking(self):
         # The rows of each screen, and what the shell writes below it once
-        # the program has ended (the wrapper's END): on the progress screen
-        # after the line on the undo record, on the help screen, which
-        # leaves no room for that line and a prompt, on its last row.
+        # the program has ended (the wrapper's END): on the help screen,
+        # which leaves no room for a prompt below it, on its last row.
         # NO_COLOR asks for the monochrome screen on both systems.
         cases = [
-            ("progress screen", ("*.*", "AN-", "NEW", "3"), {}, 0, 9, [NO_RECORD, "END"]),
+            ("progress screen", ("*.*", "AN-", "NEW", "3"), {}, 0, 9, ["END"]),
             ("help screen", ("*.TXT", "X", "SIDEWAYS"), {}, 2, 24, ["END"]),
-            ("monochrome", ("*.*", "AN-", "NEW", "3"), {"NO_COLOR": "1"}, 0, 9,
-             [NO_RECORD, "END"]),
+            ("monochrome", ("*.*", "AN-", "NEW", "3"), {"NO_COLOR": "1"}, 0, 9, ["END"]),
         ]
         for name, args, env, status, screen_rows, below in cases:
             files = ("CHAP1.DOC", "CHAP2.DOC", "INDEX.TXT")
