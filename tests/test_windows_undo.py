@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """The Windows program's undo under wine: a run and its undo, a second undo
 with nothing left, a file replaced after the run, an undo left unfinished
-and finished by the next, and a record folder that others may write.
+and finished by the next, a record folder that others may write, and the
+record folder kept out of a run.
 
 It runs the program TARVINE_WINDOWS_PROGRAM names in a wine prefix of the
 module's own, as test_windows_console does, and skips without it. The
@@ -137,6 +138,16 @@ class WindowsUndoTest(console.WindowsTestCase):
         os.chmod(folder, 0o700)
         self.run_ok(directory, "*.TXT", "Y", "FRONT")
         self.assertEqual(1, len(os.listdir(folder)))
+
+    def test_the_record_folder_is_no_entry_of_a_run(self):
+        directory = self.folder("kept", "A.TXT")
+        self.run_ok(directory, "*.TXT", "X", "FRONT")
+        folder = record_folder()
+        run = self.run_ok(os.path.dirname(folder), "TARVINE", "X", "FRONT", code=3)
+        self.assertIn(b"TARVINE", console.program_lines(run.stderr))
+        self.assertTrue(os.path.isdir(folder))
+        self.run_ok(directory, "--undo")
+        self.assertEqual(["A.TXT"], os.listdir(directory))
 
 
 if __name__ == "__main__":

@@ -76,7 +76,8 @@ std::optional<std::string> WriteWhole(const std::string& folder, const std::stri
   const std::string path = InFolder(folder, name);
   // The process in the name: a writer that died leaves a file in no
   // other's way.
-  const std::string temporary = InFolder(folder, "." + name + "." + std::to_string(getpid()) + ".tmp");
+  const std::string temporary =
+      InFolder(folder, "." + name + "." + std::to_string(getpid()) + ".tmp");
   const int fd =
       open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return Failure("cannot create", temporary, {errno});

@@ -90,9 +90,10 @@ class UndoStore {
 
   // Writes `record` whole as the newest record, under the file name it
   // sets `name` to, making the folder and its missing parents, each the
-  // user's alone, first, then removes the oldest records beyond the kept number. Nothing
-  // on success, otherwise why not, in plain words whose bytes are safe on a
-  // terminal; no record is kept then, and no temporary file is left.
+  // user's alone, first, then removes the oldest records beyond the kept
+  // number. Nothing on success, otherwise why not, in plain words whose
+  // bytes are safe on a terminal; no record is kept then, and no temporary
+  // file is left.
   std::optional<std::string> Keep(const UndoRecord& record, std::string& name) const;
 
   // Writes the record file `name` again, whole, as `record`. Nothing on

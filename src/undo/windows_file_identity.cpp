@@ -22,7 +22,8 @@ bool SameLetters(std::wstring_view a, std::wstring_view b) {
 }
 
 bool IdsAreKept(std::wstring_view file_system) {
-  for (const std::wstring_view made_up : {L"FAT", L"FAT12", L"FAT16", L"FAT32", L"exFAT", L"ReFS"}) {
+  for (const std::wstring_view made_up :
+       {L"FAT", L"FAT12", L"FAT16", L"FAT32", L"exFAT", L"ReFS"}) {
     if (SameLetters(file_system, made_up)) return false;
   }
   return true;
@@ -31,9 +32,8 @@ bool IdsAreKept(std::wstring_view file_system) {
 // The current directory's own handle, for its facts alone.
 HANDLE OpenForFacts(const std::wstring& path) {
   return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                     nullptr);
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 SystemError LastError() { return {static_cast<int>(GetLastError())}; }
@@ -54,7 +54,8 @@ std::wstring CurrentPath() {
 }  // namespace
 
 FileSystemFacts FactsOfVolume(std::wstring_view file_system, DWORD serial) {
-  const IdentityRule rule = IdsAreKept(file_system) ? IdentityRule::kInode : IdentityRule::kKeptFacts;
+  const IdentityRule rule =
+      IdsAreKept(file_system) ? IdentityRule::kInode : IdentityRule::kKeptFacts;
   return {.rule = rule, .births_kept = true, .identity = serial};
 }
 
@@ -107,9 +108,8 @@ Lookup CurrentDirectory(const FileSystemFacts& file_system) {
   // sequence number, which a record of the volume's table used again
   // changes), and wine reports a folder's as the time of its last change.
   FileIdentity& directory = *here.file;
-  directory = {.device = directory.device,
-               .inode = directory.inode,
-               .file_system = file_system.identity};
+  directory = {
+      .device = directory.device, .inode = directory.inode, .file_system = file_system.identity};
   return here;
 }
 

@@ -3,8 +3,6 @@
 
 namespace tarvine {
 
-bool LocalTime(std::time_t seconds, std::tm& local) {
-  return localtime_s(&local, &seconds) == 0;
-}
+bool LocalTime(std::time_t seconds, std::tm& local) { return localtime_s(&local, &seconds) == 0; }
 
 }  // namespace tarvine

@@ -80,9 +80,9 @@ SystemError ReadWhetherUsersAlone(HANDLE handle, bool& users_alone) {
   PSID owner = nullptr;
   ACL* dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD error =
-      GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                      &owner, nullptr, &dacl, nullptr, &descriptor);
+  const DWORD error = GetSecurityInfo(handle, SE_FILE_OBJECT,
+                                      OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                      &owner, nullptr, &dacl, nullptr, &descriptor);
   if (error != ERROR_SUCCESS) return {static_cast<int>(error)};
   users_alone = IsUsersAlone(owner, dacl, user.sid());
   LocalFree(descriptor);
@@ -100,8 +100,8 @@ UsersAloneSecurity::UsersAloneSecurity(bool folder) {
     error_ = LastError();
     return;
   }
-  const std::wstring text = std::wstring(L"O:") + sid + L"D:P(A;" + (folder ? L"OICI" : L"") +
-                            L";FA;;;" + sid + L")";
+  const std::wstring text =
+      std::wstring(L"O:") + sid + L"D:P(A;" + (folder ? L"OICI" : L"") + L";FA;;;" + sid + L")";
   LocalFree(sid);
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1,
                                                             &descriptor_, nullptr)) {

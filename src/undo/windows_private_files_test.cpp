@@ -45,16 +45,16 @@ TEST(WindowsPrivateFilesTest, OnlyTheUserSystemAndTheAdministratorsMayWrite) {
   const Case cases[] = {
       {L"O:$D:P(A;OICI;FA;;;$)", true},
       {L"O:$D:P(A;;FA;;;$)(A;;FA;;;SY)(A;;FA;;;BA)", true},
-      {L"O:$D:P(A;;FA;;;$)(A;;FR;;;WD)", true},             // Everyone may read
-      {L"O:$D:P(A;;FA;;;$)(A;OICIIO;FA;;;WD)", true},       // only what is made inside
-      {L"O:$D:P(A;;FA;;;$)(D;;FA;;;WD)", true},             // a denial grants nothing
-      {L"O:$D:P(A;;FA;;;$)(A;;FW;;;WD)", false},            // Everyone may write
-      {L"O:$D:P(A;;FA;;;$)(A;;0x4;;;BU)", false},           // append, or add a file
-      {L"O:$D:P(A;;FA;;;$)(A;;SD;;;AU)", false},            // delete
-      {L"O:$D:P(A;;FA;;;$)(A;;WD;;;WD)", false},            // change who may
-      {L"O:$D:P(A;;FA;;;$)(A;;GA;;;BG)", false},            // all
-      {L"O:SYD:P(A;;FA;;;$)", false},                       // not the user's
-      {L"O:$", false},                                      // no DACL: anyone may
+      {L"O:$D:P(A;;FA;;;$)(A;;FR;;;WD)", true},        // Everyone may read
+      {L"O:$D:P(A;;FA;;;$)(A;OICIIO;FA;;;WD)", true},  // only what is made inside
+      {L"O:$D:P(A;;FA;;;$)(D;;FA;;;WD)", true},        // a denial grants nothing
+      {L"O:$D:P(A;;FA;;;$)(A;;FW;;;WD)", false},       // Everyone may write
+      {L"O:$D:P(A;;FA;;;$)(A;;0x4;;;BU)", false},      // append, or add a file
+      {L"O:$D:P(A;;FA;;;$)(A;;SD;;;AU)", false},       // delete
+      {L"O:$D:P(A;;FA;;;$)(A;;WD;;;WD)", false},       // change who may
+      {L"O:$D:P(A;;FA;;;$)(A;;GA;;;BG)", false},       // all
+      {L"O:SYD:P(A;;FA;;;$)", false},                  // not the user's
+      {L"O:$", false},                                 // no DACL: anyone may
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.users_alone, UsersAlone(c.sddl)) << c.sddl;

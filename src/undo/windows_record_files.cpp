@@ -26,9 +26,8 @@ bool IsAbsolute(std::wstring_view path) {
 // security, sharing everything.
 HANDLE OpenAsItself(const std::string& path, DWORD access) {
   return CreateFileW(WideFromUtf8(path).c_str(), access | READ_CONTROL | FILE_READ_ATTRIBUTES,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                     nullptr);
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 class Handle {
@@ -96,8 +95,7 @@ std::optional<std::string> FolderFault(const std::string& folder) {
     return Failure("cannot use", folder, {ERROR_DIRECTORY});
   }
   bool users_alone = false;
-  if (const SystemError error = ReadWhetherUsersAlone(handle.get(), users_alone);
-      error.failed()) {
+  if (const SystemError error = ReadWhetherUsersAlone(handle.get(), users_alone); error.failed()) {
     return Failure("cannot read the security of", folder, error);
   }
   if (!users_alone) return WrittenByOthers(folder);
@@ -152,8 +150,8 @@ std::optional<std::string> WriteWhole(const std::string& folder, const std::stri
   }
   if (!CloseHandle(file) && !error.failed()) error = LastError();
   // A rewrite replaces the record it writes again.
-  if (!error.failed() && !MoveFileExW(wide_temporary.c_str(), WideFromUtf8(path).c_str(),
-                                      MOVEFILE_REPLACE_EXISTING)) {
+  if (!error.failed() &&
+      !MoveFileExW(wide_temporary.c_str(), WideFromUtf8(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
     error = LastError();
   }
   if (!error.failed()) return std::nullopt;
@@ -173,8 +171,8 @@ Read ReadRecordFile(const std::string& path, std::string& text, SystemError& err
     error = LastError();
     return Read::kFailed;
   }
-  if ((information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
-                                       FILE_ATTRIBUTE_DEVICE)) != 0) {
+  if ((information.dwFileAttributes &
+       (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
     detail = "not a regular file";
     return Read::kNoRecord;
   }

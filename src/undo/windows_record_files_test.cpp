@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include <windows.h>
-
 #include <aclapi.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,8 +19,8 @@ namespace {
 
 bool IsUsersAlone(const std::string& path) {
   const HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), READ_CONTROL,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   EXPECT_NE(INVALID_HANDLE_VALUE, handle) << path;
   bool alone = false;
   EXPECT_FALSE(ReadWhetherUsersAlone(handle, alone).failed());
@@ -35,8 +34,8 @@ void LetEveryoneWrite(const std::string& path) {
   ACL* dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS),
-            GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                  nullptr, nullptr, &dacl, nullptr, &descriptor));
+            GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                  nullptr, &dacl, nullptr, &descriptor));
   EXPLICIT_ACCESSW everyone{};
   wchar_t world[] = L"EVERYONE";
   BuildExplicitAccessWithNameW(&everyone, world, FILE_GENERIC_WRITE, GRANT_ACCESS, NO_INHERITANCE);
