@@ -28,8 +28,10 @@ struct FileIdentity {
   std::uint64_t modified = 0;  // nanoseconds since 1970; 0 for earlier
   std::uint64_t born = 0;      // likewise; 0 where the file system does not say
   // The file system's own identity (statfs's f_fsid, which ext4, xfs and
-  // btrfs derive from their UUID), for a directory; 0 where it has none of
-  // its own, and for the files, which are on their directory's.
+  // btrfs derive from their UUID; on Windows the volume's serial), for a
+  // directory; 0 where it has none of its own, and for the files, which are
+  // on their directory's. On Windows `device` is the volume's serial too,
+  // `inode` the file index and `born` the creation time.
   std::uint64_t file_system = 0;
 
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
@@ -58,10 +60,12 @@ struct FileSystemFacts {
   // number. (A tmpfs makes a new one at each mount, but keeps no file from
   // the mount before.)
   std::uint64_t identity = 0;
-  SystemError error{};  // of statfs(2): the facts are then those of kKeptFacts
+  SystemError error{};  // of asking them: the facts are then those of kKeptFacts
 };
 
-// The facts of the current directory's file system, from one statfs(2).
+// The facts of the current directory's file system: from one statfs(2) on
+// Linux, from GetVolumeInformationW's file system name and serial on
+// Windows, where FAT, exFAT and ReFS are kKeptFacts.
 FileSystemFacts FileSystemHere();
 
 // Whether `now`, what a name holds now, is the file recorded as `then` by a
@@ -100,19 +104,20 @@ struct Lookup {
   bool empty_file = false;
 };
 
-// statx(2) of `path`, relative to the current directory, not following a
-// link, as the file system has it now.
+// What `path`, relative to the current directory, holds as the file system
+// has it now, a link being itself: statx(2) on Linux, on Windows
+// GetFileInformationByHandle of the name opened for its attributes alone.
 Lookup LookUp(std::string_view path);
 
 // The current directory as `file_system` lets it be told: its device and
 // inode, its birth where births are kept, and the file system's identity;
-// or the error of statx(2).
+// or the error of looking it up. (Windows leaves its creation time out.)
 Lookup CurrentDirectory(const FileSystemFacts& file_system);
 
 // The current directory as a run's record tells it, and an undo finds its
 // records by: the facts of its file system (with the error of asking them,
 // the caller's to judge), its identity and its path; or the error of
-// statx(2) or getcwd(3), where either fails.
+// looking it up or of asking its path, where either fails.
 struct DirectoryHere {
   FileSystemFacts file_system;
   FileIdentity identity;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The calls the record folder makes of its system: where the folder is,
 // whether it and each record are the user's alone, and the reads and
-// writes of its files. The rest of the folder's rules are every system's.
+// writes of its files. The rest of the folder's rules are every system's,
+// and so are Failure and WrittenByOthers, the words both sides say.
 #ifndef TARVINE_UNDO_RECORD_FILES_H_
 #define TARVINE_UNDO_RECORD_FILES_H_
 

@@ -18,7 +18,8 @@
 //   checksum HEX
 //
 // FILESYSTEM is the directory's file system's own identity, 0 where it has
-// none. OUTCOME is "planned" (the run has not said: it was killed),
+// none. On Windows FILESYSTEM and DEVICE are the volume's serial, INODE the
+// 64-bit file index and BORN the creation time. OUTCOME is "planned" (the run has not said: it was killed),
 // "renamed", "refused", or "left" (an undo could not take it back yet).
 // Numbers are decimal without leading zeros; MODIFIED and BORN are
 // nanoseconds since 1970, BORN 0 where the file system does not report it
