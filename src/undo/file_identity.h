@@ -64,7 +64,7 @@ struct FileSystemFacts {
 };
 
 // The facts of the current directory's file system: from one statfs(2) on
-// Linux, from GetVolumeInformationW's file system name and serial on
+// Linux, from GetVolumeInformationByHandleW's file system name and serial on
 // Windows, where FAT, exFAT and ReFS are kKeptFacts.
 FileSystemFacts FileSystemHere();
 

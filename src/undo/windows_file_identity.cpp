@@ -2,7 +2,6 @@
 #include "undo/windows_file_identity.h"
 
 #include <cwctype>
-#include <memory>
 #include <string>
 
 #include "base/windows_text.h"
@@ -73,18 +72,17 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
 }
 
 FileSystemFacts FileSystemHere() {
-  const std::wstring here = CurrentPath();
-  if (here.empty()) return {.error = LastError()};
-  std::wstring root(here.size() + 2, L'\0');
-  if (!GetVolumePathNameW(here.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
-    return {.error = LastError()};
-  }
+  // By the folder's handle, not its volume's root: a volume mounted in a
+  // folder has no drive root of its own.
+  const HANDLE here = OpenForFacts(L".");
+  if (here == INVALID_HANDLE_VALUE) return {.error = LastError()};
   DWORD serial = 0;
   wchar_t file_system[MAX_PATH + 1] = L"";
-  if (!GetVolumeInformationW(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, file_system,
-                             MAX_PATH + 1)) {
-    return {.error = LastError()};
-  }
+  const bool told = GetVolumeInformationByHandleW(here, nullptr, 0, &serial, nullptr, nullptr,
+                                                  file_system, MAX_PATH + 1) != 0;
+  const SystemError error = told ? SystemError{} : LastError();
+  CloseHandle(here);
+  if (!told) return {.error = error};
   return FactsOfVolume(file_system, serial);
 }
 

@@ -16,7 +16,7 @@
 
 namespace tarvine {
 
-// The facts of a volume whose file system GetVolumeInformationW names
+// The facts of a volume whose file system GetVolumeInformationByHandleW names
 // `file_system` and whose serial is `serial`. ReFS is told by what is kept
 // too: its file ids take 128 bits, which GetFileInformationByHandle's index
 // cuts to 64 and a record's inode cannot hold.
