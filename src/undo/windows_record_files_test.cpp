@@ -48,6 +48,30 @@ void LetEveryoneWrite(const std::string& path) {
   LocalFree(descriptor);
 }
 
+TEST(WindowsUndoFolderTest, IsTarvineInAnAbsoluteLocalAppData) {
+  const std::optional<std::string> before = UndoFolderFromEnvironment();
+  const wchar_t* saved = _wgetenv(L"LOCALAPPDATA");
+  const std::wstring kept = saved != nullptr ? saved : L"";
+  struct Case {
+    const wchar_t* local_app_data;
+    std::optional<std::string> folder;
+  };
+  const Case cases[] = {
+      {L"C:\\Users\\ana\\AppData\\Local", "C:\\Users\\ana\\AppData\\Local\\tarvine"},
+      {L"D:\\", "D:\\tarvine"},
+      {L"\\\\server\\share\\ana", "\\\\server\\share\\ana\\tarvine"},
+      {L"AppData\\Local", std::nullopt},
+      {L"C:AppData", std::nullopt},
+      {L"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(0, _wputenv_s(L"LOCALAPPDATA", c.local_app_data));
+    EXPECT_EQ(c.folder, UndoFolderFromEnvironment()) << c.local_app_data;
+  }
+  ASSERT_EQ(0, _wputenv_s(L"LOCALAPPDATA", kept.c_str()));
+  EXPECT_EQ(before, UndoFolderFromEnvironment());
+}
+
 class WindowsRecordFilesTest : public testing::TemporaryDirectoryTest {
  protected:
   std::vector<std::string> RecordFiles() const {
