@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kSuffix = ".undo";
 constexpr std::size_t kTimeDigits = 20;
 constexpr std::size_t kPidDigits = 10;
+
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
