@@ -45,6 +45,8 @@ class Handle {
   HANDLE handle_;
 };
 
+// Makes `folder` with `security`, its missing parents first; a name there
+// already is left for FolderFault to judge.
 SystemError MakeFolder(const std::wstring& folder, SECURITY_ATTRIBUTES* security) {
   if (CreateDirectoryW(folder.c_str(), security)) return {};
   DWORD error = GetLastError();
@@ -117,11 +119,10 @@ SystemError ListFolder(const std::string& folder, std::vector<std::string>& name
     const DWORD error = GetLastError();
     return {IsAbsent(error) ? 0 : static_cast<int>(error)};
   }
-  DWORD error = 0;
   do {
     names.push_back(Utf8FromWide(found.cFileName));
   } while (FindNextFileW(search, &found));
-  error = GetLastError();
+  const DWORD error = GetLastError();
   FindClose(search);
   return {error == ERROR_NO_MORE_FILES ? 0 : static_cast<int>(error)};
 }
