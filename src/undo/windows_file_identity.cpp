@@ -20,15 +20,17 @@ bool SameLetters(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
-bool IdsAreKept(std::wstring_view file_system) {
-  for (const std::wstring_view made_up :
-       {L"FAT", L"FAT12", L"FAT16", L"FAT32", L"exFAT", L"ReFS"}) {
-    if (SameLetters(file_system, made_up)) return false;
+// Whether a file's 64-bit index tells it from one mount to the next: FAT
+// and exFAT make theirs up at each mount, and ReFS's ids take 128 bits.
+bool IndexesAreKept(std::wstring_view file_system) {
+  for (const std::wstring_view other : {L"FAT", L"FAT12", L"FAT16", L"FAT32", L"exFAT", L"ReFS"}) {
+    if (SameLetters(file_system, other)) return false;
   }
   return true;
 }
 
-// The current directory's own handle, for its facts alone.
+// `path` opened for its facts alone: no access beyond its attributes,
+// shared with every other opener, a folder or a link as itself.
 HANDLE OpenForFacts(const std::wstring& path) {
   return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -37,6 +39,7 @@ HANDLE OpenForFacts(const std::wstring& path) {
 
 SystemError LastError() { return {static_cast<int>(GetLastError())}; }
 
+// The current directory's path; empty where it cannot be asked.
 std::wstring CurrentPath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -54,7 +57,7 @@ std::wstring CurrentPath() {
 
 FileSystemFacts FactsOfVolume(std::wstring_view file_system, DWORD serial) {
   const IdentityRule rule =
-      IdsAreKept(file_system) ? IdentityRule::kInode : IdentityRule::kKeptFacts;
+      IndexesAreKept(file_system) ? IdentityRule::kInode : IdentityRule::kKeptFacts;
   return {.rule = rule, .births_kept = true, .identity = serial};
 }
 
