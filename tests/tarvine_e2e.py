@@ -38,11 +38,6 @@ else:
     PROGRAM = [BINARY] if BINARY else []
 # A console cannot blink: the Windows program shows blinking text steady.
 CAN_BLINK = not ON_WINDOWS
-# The line the Windows program writes on standard error before the first
-# rename of a real run, as it keeps no undo record yet.
-NO_RECORD = "tarvine: no undo record kept: not on this system yet"
-# The lines a real run writes on standard error about its record.
-RECORD_LINES = [NO_RECORD] if ON_WINDOWS else []
 # Whether a symbolic link is an entry of its own. wine shows the Windows
 # program a symbolic link as the entry it leads to, and a rename moves
 # that entry, wherever it is; on Windows a link is a reparse point, which
@@ -561,13 +556,8 @@ class DirectoryTestCase(unittest.TestCase):
             self.assertTrue(all(cell.foreground is None and not cell.blink for cell in cells))
 
     def run_plain(self, *args, env=None, directory=None):
-        """Runs the program with its output through a pipe. Standard error
-        comes without the line of the Windows program on its undo record,
-        a difference of its own that test_windows_console checks."""
-        result = run_program(args, directory or self.directory, env=env)
-        if ON_WINDOWS:
-            result.stderr = result.stderr.replace(NO_RECORD + "\n", "")
-        return result
+        """Runs the program with its output through a pipe."""
+        return run_program(args, directory or self.directory, env=env)
 
     def run_with_peak(self, *args, env=None, directory=None):
         """The result of the program run as run_plain runs it, and its own

@@ -6,8 +6,8 @@ terminal with the shell's output right below."""
 
 import unittest
 
-from tarvine_e2e import (CAN_BLINK, LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED,
-                         RECORD_LINES, WHITE, YELLOW, DirectoryTestCase)
+from tarvine_e2e import (CAN_BLINK, LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, WHITE,
+                         YELLOW, DirectoryTestCase)
 
 MISSING = "command line parameter(s) missing"
 
@@ -100,8 +100,8 @@ class ScreensTest(DirectoryTestCase):
         # No screen draws on row 25, so at 24 rows only the shell's line
         # below the banner scrolls the first row away; lines below the
         # screen scroll it further. Every screen leaves its cursor on its
-        # last row. A run that renames tells of its record too.
-        below = screen.below + (RECORD_LINES if screen.status in (0, 1) else [])
+        # last row.
+        below = list(screen.below)
         if screen.reason is not None:
             wrapped = [screen.reason[i:i + 80] for i in range(0, len(screen.reason), 80)]
             if len(transcript) + len(wrapped) + 1 <= height:

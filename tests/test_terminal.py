@@ -7,9 +7,9 @@ import re
 import time
 import unittest
 
-from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RECORD_LINES, RED,
-                         WHITE, YELLOW, NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing,
-                         unless_linux, wait_until)
+from tarvine_e2e import (LIGHT_CYAN, LIGHT_GREEN, LIGHT_MAGENTA, LIGHT_RED, RED, WHITE, YELLOW,
+                         NO_PARAMETERS_SCREEN, DirectoryTestCase, strip_trailing, unless_linux,
+                         wait_until)
 
 
 class TerminalTest(DirectoryTestCase):
@@ -56,7 +56,7 @@ class TerminalTest(DirectoryTestCase):
         self.assertEqual(0, run.wait())
         rows = run.rows()
         self.assertEqual(["AX.TXT", "BX.TXT"], self.listing())
-        self.assertEqual(expected.split("\n")[:-1] + RECORD_LINES + ["END"], strip_trailing(rows))
+        self.assertEqual(expected.split("\n")[:-1] + ["END"], strip_trailing(rows))
         self.assertUsableAfterTheEnd(run)
 
     def test_nothing_is_drawn_past_column_80(self):
