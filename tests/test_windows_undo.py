@@ -4,31 +4,22 @@ with nothing left, a file replaced after the run, an undo left unfinished
 and finished by the next, a record folder that others may write, and the
 record folder kept out of a run.
 
-It runs the program TARVINE_WINDOWS_PROGRAM names in a wine prefix of the
-module's own, as test_windows_console does, and skips without it. The
-records are in the prefix's %LOCALAPPDATA%\\tarvine, which wine sets from
-the user's profile whatever the environment says."""
+It runs tarvine.exe as test_windows_console does. The records are in the
+wine prefix's %LOCALAPPDATA%\\tarvine, which wine sets from the user's
+profile whatever the environment says."""
 
 import getpass
 import os
-import re
 import shutil
 import unittest
 
 import test_windows_console as console
-
-
-def setUpModule():
-    console.setUpModule()
-
-
-def tearDownModule():
-    console.tearDownModule()
+from wine_prefix import wine_variables
 
 
 def record_folder():
-    return os.path.join(console.PREFIX, "drive_c", "users", getpass.getuser(), "AppData",
-                        "Local", "tarvine")
+    return os.path.join(wine_variables()["WINEPREFIX"], "drive_c", "users", getpass.getuser(),
+                        "AppData", "Local", "tarvine")
 
 
 def records():
@@ -43,14 +34,14 @@ def records():
 class WindowsUndoTest(console.WindowsTestCase):
     def run_ok(self, directory, *args, code=0):
         result = self.run_windows(directory, *args)
-        self.assertEqual(code, result.returncode, console.program_lines(result.stderr))
+        self.assertEqual(code, result.returncode, result.stderr)
         return result
 
     def test_a_run_is_taken_back_latest_first_once_and_a_dry_undo_writes_nothing(self):
         directory = self.folder("run", "A.TXT", "B.TXT", "C.DOC")
         before = records()
         run = self.run_ok(directory, "*.TXT", "X", "FRONT")
-        self.assertEqual(b"", console.program_lines(run.stderr))
+        self.assertEqual(b"", run.stderr)
         kept = records()
         self.assertEqual(len(before) + 1, len(kept))
         (name,) = set(kept) - set(before)
@@ -66,12 +57,12 @@ class WindowsUndoTest(console.WindowsTestCase):
         undo = self.run_ok(directory, "--undo")
         self.assertEqual(b"XB.TXT -> B.TXT\nXA.TXT -> A.TXT\n2 of 2 entries renamed back.\n",
                          undo.stdout)
-        self.assertEqual(b"", console.program_lines(undo.stderr))
+        self.assertEqual(b"", undo.stderr)
         self.assertEqual(["A.TXT", "B.TXT", "C.DOC"], sorted(os.listdir(directory)))
         self.assertIn(b"\nstate undone\n", records()[name])
 
         again = self.run_ok(directory, "--undo", code=3)
-        self.assertEqual(b"tarvine: nothing to undo here\n", console.program_lines(again.stderr))
+        self.assertEqual(b"tarvine: nothing to undo here\n", again.stderr)
         self.assertEqual(b"", again.stdout)
 
     def test_a_file_replaced_after_the_run_stays_and_is_named(self):
@@ -83,7 +74,7 @@ class WindowsUndoTest(console.WindowsTestCase):
         undo = self.run_ok(directory, "--undo", code=1)
         self.assertEqual(b"XB.TXT -> B.TXT\n1 of 2 entries renamed back.\n", undo.stdout)
         self.assertEqual(b"tarvine: not renamed back: XA.TXT -> A.TXT: XA.TXT is no longer the "
-                         b"renamed file\n", console.program_lines(undo.stderr))
+                         b"renamed file\n", undo.stderr)
         self.assertEqual(["B.TXT", "XA.TXT"], sorted(os.listdir(directory)))
         # Dropped: nothing of the run is left.
         self.run_ok(directory, "--undo", code=3)
@@ -96,7 +87,7 @@ class WindowsUndoTest(console.WindowsTestCase):
             f.write("in the way")
         first = self.run_ok(directory, "--undo", code=1)
         self.assertEqual(b"XB.TXT -> B.TXT\n1 of 2 entries renamed back.\n", first.stdout)
-        self.assertRegex(console.program_lines(first.stderr).decode(),
+        self.assertRegex(first.stderr.decode(),
                          r"^tarvine: not renamed back: XA\.TXT -> A\.TXT: A\.TXT is taken\n"
                          r"tarvine: 1 rename of the run of \d{4}-\d\d-\d\d \d\d:\d\d is still "
                          r"to undo\n$")
@@ -104,7 +95,7 @@ class WindowsUndoTest(console.WindowsTestCase):
         os.remove(taken)
         second = self.run_ok(directory, "--undo")
         self.assertEqual(b"XA.TXT -> A.TXT\n1 of 1 entry renamed back.\n", second.stdout)
-        self.assertRegex(console.program_lines(second.stderr).decode(),
+        self.assertRegex(second.stderr.decode(),
                          r"^tarvine: taking up the run of \d{4}-\d\d-\d\d \d\d:\d\d, which an "
                          r"earlier undo left unfinished\n$")
         self.assertEqual(["A.TXT", "B.TXT"], sorted(os.listdir(directory)))
@@ -126,13 +117,13 @@ class WindowsUndoTest(console.WindowsTestCase):
         directory = self.folder("open", "A.TXT")
         run = self.run_ok(directory, "*.TXT", "X", "FRONT")
         self.assertEqual(f"tarvine: no undo record kept: {windows_folder} may be written by "
-                         "others\n".encode(), console.program_lines(run.stderr))
+                         "others\n".encode(), run.stderr)
         self.assertEqual([], os.listdir(folder))
         self.assertEqual(["XA.TXT"], os.listdir(directory))
 
         undo = self.run_ok(directory, "--undo", code=6)
         self.assertEqual(f"tarvine: cannot undo: {windows_folder} may be written by others; "
-                         "nothing was renamed back\n".encode(), console.program_lines(undo.stderr))
+                         "nothing was renamed back\n".encode(), undo.stderr)
         self.assertEqual(["XA.TXT"], os.listdir(directory))
 
         os.chmod(folder, 0o700)
@@ -144,7 +135,7 @@ class WindowsUndoTest(console.WindowsTestCase):
         self.run_ok(directory, "*.TXT", "X", "FRONT")
         folder = record_folder()
         run = self.run_ok(os.path.dirname(folder), "TARVINE", "X", "FRONT", code=3)
-        self.assertIn(b"TARVINE", console.program_lines(run.stderr))
+        self.assertIn(b"TARVINE", run.stderr)
         self.assertTrue(os.path.isdir(folder))
         self.run_ok(directory, "--undo")
         self.assertEqual(["A.TXT"], os.listdir(directory))
