@@ -10,6 +10,7 @@ profile whatever the environment says."""
 
 import getpass
 import os
+import pathlib
 import shutil
 import unittest
 
@@ -27,8 +28,7 @@ def records():
     folder = record_folder()
     if not os.path.isdir(folder):
         return {}
-    return {name: open(os.path.join(folder, name), "rb").read()
-            for name in sorted(os.listdir(folder))}
+    return {name: pathlib.Path(folder, name).read_bytes() for name in sorted(os.listdir(folder))}
 
 
 class WindowsUndoTest(console.WindowsTestCase):
