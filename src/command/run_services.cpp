@@ -90,12 +90,12 @@ class RealRunReport : public RunReport {
 RunServices ServicesFor(const Options& options) {
   // --help renames nothing, so it is given renames that cannot.
   if (options.help) {
-    return {RenameMakerFor(true), std::make_unique<NoRecord>(), std::make_unique<UsageReport>()};
+    return {DryRenameMaker(), std::make_unique<NoRecord>(), std::make_unique<UsageReport>()};
   }
   if (options.dry_run) {
-    return {RenameMakerFor(true), std::make_unique<NoRecord>(), std::make_unique<DryRunReport>()};
+    return {DryRenameMaker(), std::make_unique<NoRecord>(), std::make_unique<DryRunReport>()};
   }
-  return {RenameMakerFor(false), std::make_unique<UndoRecordOfTheRun>(),
+  return {RealRenameMaker(), std::make_unique<UndoRecordOfTheRun>(),
           std::make_unique<RealRunReport>(options.verbose)};
 }
 

@@ -149,8 +149,8 @@ TEST_F(FileFaultsTest, ADirectoryThatCannotBeReadToItsEndEndsTheRunWithNothingRe
       const std::string what = std::string(c.name) + (dry ? ", dry run" : "");
       entries_before_fault = c.entries_before_fault;
       read_fault = c.fault;
-      testing::RealDirectoryPlatform platform(
-          RenameMakerFor(dry), {.opendir = FaultyOpendir, .readdir = FaultyReaddir});
+      testing::RealDirectoryPlatform platform(dry ? DryRenameMaker() : RealRenameMaker(),
+                                              {.opendir = FaultyOpendir, .readdir = FaultyReaddir});
       EXPECT_EQ(6, RunProgram({"*.TXT", "X", "FRONT"}, platform).exit_code) << what;
       EXPECT_EQ(c.fault, platform.directory().read_error().number) << what;
       EXPECT_TRUE(platform.directory().renames().empty()) << what;
@@ -184,8 +184,8 @@ TEST_F(FileFaultsTest, ASecondReadThatFailsEndsTheRunBeforeAnyRename) {
     // The first read's calls: ".", "..", five names and its end.
     entries_before_fault = 8;
     read_fault = EIO;
-    testing::RealDirectoryPlatform platform(
-        RenameMakerFor(dry), {.opendir = FaultyOpendir, .readdir = FaultyReaddir});
+    testing::RealDirectoryPlatform platform(dry ? DryRenameMaker() : RealRenameMaker(),
+                                            {.opendir = FaultyOpendir, .readdir = FaultyReaddir});
     EXPECT_EQ(6, RunProgram({"*", ".X", "END"}, platform).exit_code) << what;
     EXPECT_EQ(-1, entries_before_fault) << what << ": the second read met the fault";
     EXPECT_EQ(EIO, platform.directory().read_error().number) << what;

@@ -27,7 +27,7 @@ struct DirectoryReadCalls {
 
 class LinuxDirectory : public ListedDirectory {
  public:
-  explicit LinuxDirectory(std::unique_ptr<RenameMaker> maker = RenameMakerFor(false),
+  explicit LinuxDirectory(std::unique_ptr<RenameMaker> maker = RealRenameMaker(),
                           DirectoryReadCalls reads = {})
       : ListedDirectory(std::move(maker)), reads_(reads) {}
 

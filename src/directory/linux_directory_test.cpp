@@ -157,7 +157,7 @@ TEST_F(LinuxDirectoryTest, ARenameToAnotherExtensionMeetsItsNamesAsTheRunLeftThe
     fs::create_directory(run.name);
     fs::current_path(run.name);
     for (const char* file : {"A.TXT", "B.TXT", "C.TXT", "B.DAT", "C.DAT"}) MakeFile(file);
-    LinuxDirectory files(RenameMakerFor(run.dry));
+    LinuxDirectory files(run.dry ? DryRenameMaker() : RealRenameMaker());
     SearchRecord record;
     ASSERT_EQ(DosError::kNone, files.FindFirst("*.TXT", record));
     const struct {
@@ -247,7 +247,7 @@ TEST_F(LinuxDirectoryTest, AReadThatFailsIsAnErrorForTheRestOfTheRun) {
   const std::set<std::string> before = Listing();
   {
     entries_before_failure = 2;  // at most two of the files
-    LinuxDirectory files(RenameMakerFor(false), {.readdir = ReaddirFailingOnce});
+    LinuxDirectory files(RealRenameMaker(), {.readdir = ReaddirFailingOnce});
     SearchRecord record;
     DosError result = files.FindFirst("*.TXT", record);
     int found = 0;
@@ -262,7 +262,7 @@ TEST_F(LinuxDirectoryTest, AReadThatFailsIsAnErrorForTheRestOfTheRun) {
     EXPECT_EQ(EIO, files.read_error().number);
   }
   {
-    LinuxDirectory files(RenameMakerFor(false), {.opendir = OpendirDenied});
+    LinuxDirectory files(RealRenameMaker(), {.opendir = OpendirDenied});
     SearchRecord record;
     EXPECT_EQ(DosError::kAccessDenied, files.FindFirst("*.TXT", record));
     EXPECT_EQ(EACCES, files.read_error().number);
@@ -311,7 +311,7 @@ TEST_F(LinuxDirectoryTest, ADryRenameTouchesNothingAndKeepsTheIndexAsARenameWoul
   MakeFile("A.TXT", "a");
   MakeFile("B.TXT", "b");
   const std::set<std::string> before = Listing();
-  LinuxDirectory files(RenameMakerFor(true));
+  LinuxDirectory files(DryRenameMaker());
   SearchRecord record;
   ASSERT_EQ(DosError::kNone, files.FindFirst("*.*", record));
   EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "C.TXT"));

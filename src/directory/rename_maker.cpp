@@ -6,9 +6,8 @@
 
 namespace tarvine {
 
-std::unique_ptr<RenameMaker> RenameMakerFor(bool dry_run) {
-  if (dry_run) return std::make_unique<DryRenames>();
-  return std::make_unique<SystemRenames>();
-}
+std::unique_ptr<RenameMaker> RealRenameMaker() { return std::make_unique<SystemRenames>(); }
+
+std::unique_ptr<RenameMaker> DryRenameMaker() { return std::make_unique<DryRenames>(); }
 
 }  // namespace tarvine

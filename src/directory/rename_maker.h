@@ -21,8 +21,10 @@ class RenameMaker {
   virtual void Make(RenameRecord& record) = 0;
 };
 
-// The renames of a real run, or of a dry one, which only judge them.
-std::unique_ptr<RenameMaker> RenameMakerFor(bool dry_run);
+// The renames of a real run, made by the system.
+std::unique_ptr<RenameMaker> RealRenameMaker();
+// The renames of a dry run, which only judge them.
+std::unique_ptr<RenameMaker> DryRenameMaker();
 
 }  // namespace tarvine
 

@@ -34,7 +34,7 @@ struct DirectoryListCalls {
 
 class WindowsDirectory : public ListedDirectory {
  public:
-  explicit WindowsDirectory(std::unique_ptr<RenameMaker> maker = RenameMakerFor(false),
+  explicit WindowsDirectory(std::unique_ptr<RenameMaker> maker = RealRenameMaker(),
                             DirectoryListCalls calls = {})
       : ListedDirectory(std::move(maker)), calls_(calls) {}
   ~WindowsDirectory() override { CloseListing(); }

@@ -165,7 +165,7 @@ TEST_F(WindowsDirectoryTest, AFileInUseIsRefusedAndADryRunForeseesIt) {
   const HeldOpen held("A.TXT");
   ASSERT_TRUE(held.held());
   for (const bool dry_run : {true, false}) {
-    WindowsDirectory files(RenameMakerFor(dry_run));
+    WindowsDirectory files(dry_run ? DryRenameMaker() : RealRenameMaker());
     EXPECT_EQ(DosError::kAccessDenied, files.Rename("A.TXT", "X.TXT")) << "dry " << dry_run;
     EXPECT_EQ(Refusal::kSystem, files.renames()[0].refusal) << "dry " << dry_run;
     EXPECT_EQ(ERROR_SHARING_VIOLATION, files.renames()[0].error.number) << "dry " << dry_run;
@@ -177,7 +177,7 @@ TEST_F(WindowsDirectoryTest, AFileInUseIsRefusedAndADryRunForeseesIt) {
 TEST_F(WindowsDirectoryTest, ADryRunTouchesNothingAndKeepsTheIndexAsARenameWould) {
   MakeFile("A.TXT");
   MakeFile("B.TXT");
-  WindowsDirectory files(RenameMakerFor(true));
+  WindowsDirectory files(DryRenameMaker());
   EXPECT_EQ(DosError::kNone, files.Rename("A.TXT", "C.TXT"));
   EXPECT_EQ(DosError::kAccessDenied, files.Rename("B.TXT", "C.TXT"));  // as the run left it
   EXPECT_EQ(DosError::kNone, files.Rename("B.TXT", "A.TXT"));          // free, as the run left it
@@ -222,7 +222,7 @@ TEST_F(WindowsDirectoryTest, AListingThatFailsIsAnErrorForTheRestOfTheRun) {
   for (const auto& c : cases) {
     first_error = c.first_error;
     next_error = c.next_error;
-    WindowsDirectory files(RenameMakerFor(false),
+    WindowsDirectory files(RealRenameMaker(),
                            {.find_first = FindFirstFailing, .find_next = FindNextFailing});
     SearchRecord record;
     EXPECT_EQ(c.code, files.FindFirst("*.TXT", record)) << "case " << c.name;
@@ -242,7 +242,7 @@ HANDLE WINAPI FindFirstOfAnEmptyRoot(LPCWSTR, FINDEX_INFO_LEVELS, LPVOID, FINDEX
 }
 
 TEST_F(WindowsDirectoryTest, TheRootOfAnEmptyDriveHasNoEntryAndNoError) {
-  WindowsDirectory files(RenameMakerFor(false), {.find_first = FindFirstOfAnEmptyRoot});
+  WindowsDirectory files(RealRenameMaker(), {.find_first = FindFirstOfAnEmptyRoot});
   SearchRecord record;
   EXPECT_EQ(DosError::kNoMoreFiles, files.FindFirst("*.*", record));
   EXPECT_EQ(0, files.read_error().number);

@@ -5,9 +5,8 @@
 
 namespace tarvine {
 
-std::unique_ptr<RenameMaker> RenameMakerFor(bool dry_run) {
-  if (dry_run) return std::make_unique<WindowsDryRenames>();
-  return std::make_unique<WindowsRenames>();
-}
+std::unique_ptr<RenameMaker> RealRenameMaker() { return std::make_unique<WindowsRenames>(); }
+
+std::unique_ptr<RenameMaker> DryRenameMaker() { return std::make_unique<WindowsDryRenames>(); }
 
 }  // namespace tarvine

@@ -11,7 +11,7 @@ namespace tarvine::testing {
 
 class RealDirectoryPlatform : public Platform {
  public:
-  explicit RealDirectoryPlatform(std::unique_ptr<RenameMaker> maker = RenameMakerFor(false),
+  explicit RealDirectoryPlatform(std::unique_ptr<RenameMaker> maker = RealRenameMaker(),
                                  DirectoryReadCalls reads = {})
       : directory_(std::move(maker), reads) {}
 

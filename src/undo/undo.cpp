@@ -290,7 +290,7 @@ UndoResult TakeBackRun(const UndoRecord& record, RenameMaker& renames,
 }
 
 UndoResult JudgeTakingBackRun(const UndoRecord& record, const UndoServices& services) {
-  const std::unique_ptr<RenameMaker> judged = RenameMakerFor(true);
+  const std::unique_ptr<RenameMaker> judged = DryRenameMaker();
   return JudgeBack(record, *judged, services).Run();
 }
 
@@ -344,7 +344,7 @@ std::unique_ptr<Undoing> DryUndo(std::string folder, UndoServices services) {
 }
 
 std::unique_ptr<Undoing> RealUndoHere(std::string folder) {
-  return RealUndo(std::move(folder), RenameMakerFor(false), UndoServicesHere());
+  return RealUndo(std::move(folder), RealRenameMaker(), UndoServicesHere());
 }
 
 std::unique_ptr<Undoing> DryUndoHere(std::string folder) {

@@ -42,7 +42,7 @@ class UndoTest : public testing::TemporaryDirectoryTest {
   }
   static UndoResult TakeBack(const UndoRecord& record, bool dry_run = false) {
     if (dry_run) return JudgeTakingBackRun(record, UndoServicesHere());
-    const std::unique_ptr<RenameMaker> renames = RenameMakerFor(false);
+    const std::unique_ptr<RenameMaker> renames = RealRenameMaker();
     return TakeBackRun(record, *renames, UndoServicesHere());
   }
   static FileIdentity Here() { return *CurrentDirectory(FileSystemHere()).file; }
@@ -172,7 +172,7 @@ TEST_F(UndoTest, AFileSavedOverTheNewNameAsItGoesBackStaysWhereItWasSaved) {
   MakeFile("A.TXT", "a");
   const UndoRecord record = Plan({{"A.TXT", "XA.TXT"}});
   Run("A.TXT", "XA.TXT");
-  const std::unique_ptr<RenameMaker> renames = RenameMakerFor(false);
+  const std::unique_ptr<RenameMaker> renames = RealRenameMaker();
   UndoServices services = UndoServicesHere();
   services.look_up = [saved = false](std::string_view name) mutable {
     const Lookup found = LookUp(name);
@@ -335,7 +335,7 @@ class TakeBackLatestRunTest : public UndoTest {
     services.pending_stop_signal = std::move(signal);
     const std::unique_ptr<Undoing> undo =
         dry_run ? DryUndo(store_.folder(), std::move(services))
-                : RealUndo(store_.folder(), RenameMakerFor(false), std::move(services));
+                : RealUndo(store_.folder(), RealRenameMaker(), std::move(services));
     return TakeBackLatestRun(*undo, rule_, Here(), fs::current_path().string());
   }
 
