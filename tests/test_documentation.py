@@ -81,7 +81,6 @@ class DocumentationTest(DirectoryTestCase):
         self.assertEqual([("tarvine '*.TXT' X front --dry-run", listed)], dry_runs)
         self.assertEqual(DRY_RUN_NAMES, self.listing())
 
-    @unless_linux("the Windows program keeps no undo record yet")
     def test_the_undo_example_takes_back_the_dry_run_example_s_real_run(self):
         self.make_files(*DRY_RUN_NAMES)
         self.assertEqual(1, self.run_plain(*DRY_RUN_COMMAND[:-1]).returncode)
