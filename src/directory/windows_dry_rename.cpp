@@ -32,6 +32,16 @@ bool MeansRefusal(int error) {
   }
 }
 
+// The root of the current directory's volume ("C:\\", or the folder a volume
+// is mounted in), which GetVolumeInformationW must be given; empty where it
+// cannot be told.
+std::wstring VolumeRootHere() {
+  std::wstring root(MAX_PATH + 1, L'\0');
+  if (!GetVolumePathNameW(L".", root.data(), static_cast<DWORD>(root.size()))) return {};
+  root.resize(root.find(L'\0'));
+  return root;
+}
+
 }  // namespace
 
 DWORD OpenAndClose(LPCWSTR name, DWORD access) {
@@ -57,9 +67,14 @@ void WindowsDryRenames::Make(RenameRecord& record) {
     if (unread == 0) unread = number;
     return false;
   };
+  // The volume the directory is on, not the current drive's: another may
+  // be mounted in a folder of it.
+  const std::wstring volume = VolumeRootHere();
   DWORD volume_flags = 0;
-  if (!calls_.get_volume_information(nullptr, nullptr, 0, nullptr, nullptr, &volume_flags, nullptr,
-                                     0)) {
+  if (volume.empty()) {
+    if (refuses(GetLastError())) return;
+  } else if (!calls_.get_volume_information(volume.c_str(), nullptr, 0, nullptr, nullptr,
+                                            &volume_flags, nullptr, 0)) {
     if (refuses(GetLastError())) return;
   } else if ((volume_flags & FILE_READ_ONLY_VOLUME) != 0) {
     return record.Refuse(Refusal::kSystem, {ERROR_WRITE_PROTECT});
@@ -82,7 +97,7 @@ void WindowsDryRenames::Make(RenameRecord& record) {
     return;
   }
   ULARGE_INTEGER available{};
-  if (!calls_.get_disk_free_space(nullptr, &available, nullptr, nullptr)) {
+  if (!calls_.get_disk_free_space(L".", &available, nullptr, nullptr)) {
     record.caution = Caution::kCannotTell;
     record.error = {static_cast<int>(GetLastError())};
   } else if (available.QuadPart < kFewBytes) {

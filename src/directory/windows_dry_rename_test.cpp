@@ -23,8 +23,12 @@ struct Answers {
 };
 Answers answers;
 DWORD add_access = 0;  // what the directory was opened for
+// The places the volume's facts were asked of.
+std::wstring volume_asked;
+std::wstring space_asked;
 
-BOOL WINAPI FakeVolume(LPCWSTR, LPWSTR, DWORD, LPDWORD, LPDWORD, LPDWORD flags, LPWSTR, DWORD) {
+BOOL WINAPI FakeVolume(LPCWSTR root, LPWSTR, DWORD, LPDWORD, LPDWORD, LPDWORD flags, LPWSTR, DWORD) {
+  volume_asked = root == nullptr ? L"" : root;
   if (answers.volume_error != 0) {
     SetLastError(answers.volume_error);
     return FALSE;
@@ -42,7 +46,9 @@ DWORD FakeOpen(LPCWSTR name, DWORD access) {
   add_access = access;
   return answers.add_error;
 }
-BOOL WINAPI FakeSpace(LPCWSTR, PULARGE_INTEGER available, PULARGE_INTEGER, PULARGE_INTEGER) {
+BOOL WINAPI FakeSpace(LPCWSTR directory, PULARGE_INTEGER available, PULARGE_INTEGER,
+                      PULARGE_INTEGER) {
+  space_asked = directory == nullptr ? L"" : directory;
   if (answers.space_error != 0) {
     SetLastError(answers.space_error);
     return FALSE;
@@ -143,6 +149,17 @@ TEST(WindowsDryRenameTest, AsksTheDirectoryForTheRightToAddAnEntryOfItsKind) {
     EXPECT_EQ(c.access, add_access) << "case " << c.attributes;
   }
   answers = {};
+}
+
+// Another volume may be mounted in a folder of the current drive: the
+// directory's own volume is the one a rename meets.
+TEST(WindowsDryRenameTest, AsksTheDirectorysOwnVolumeNotTheCurrentDrives) {
+  RenameRecord record{.old_name = "A.TXT", .new_name = "B.TXT"};
+  WindowsDryRenames(kFakes).Make(record);
+  wchar_t root[MAX_PATH + 1] = L"";
+  ASSERT_TRUE(GetVolumePathNameW(L".", root, MAX_PATH + 1));
+  EXPECT_EQ(std::wstring(root), volume_asked);
+  EXPECT_EQ(L".", space_asked);
 }
 
 }  // namespace
