@@ -10,7 +10,7 @@ import shlex
 import subprocess
 import unittest
 
-from tarvine_e2e import DirectoryTestCase, require_tools, unless_linux
+from tarvine_e2e import DirectoryTestCase, require_tools
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 

@@ -40,7 +40,7 @@ _SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>', re.MULTILINE)
 # interface of ours instead.
 _ONE_SYSTEM_HEADER = re.compile(
     r"(unistd|dirent|fcntl|signal|termios|poll|pwd|grp|pthread|dlfcn|"
-    r"windows|io|direct)\.h$|^(sys|linux|asm)/")
+    r"windows|io|direct|aclapi|sddl|winioctl)\.h$|^(sys|linux|asm)/")
 # The build names, in each folder's call, the sources only one system
 # builds: "tarvine_layer(directory base LINUX claim_watch ... WINDOWS ...)".
 _BUILD = os.path.join(SOURCE, "..", "CMakeLists.txt")

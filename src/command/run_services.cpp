@@ -2,7 +2,6 @@
 #include "command/run_services.h"
 
 #include <optional>
-#include <utility>
 
 #include "command/directory_refusals.h"
 #include "command/run_report.h"

@@ -35,7 +35,8 @@ class RunDirectory : public DosFiles {
   // their names are no 8.3 names, dotfiles aside: a mask that matches
   // nothing may have missed them.
   virtual int unlisted_names() const = 0;
-  // Whether any entry, 8.3 name or not, has exactly `name`.
+  // Whether any entry, 8.3 name or not, has `name`, by the system's own
+  // rule of names.
   virtual bool HasEntry(std::string_view name) const = 0;
   // Whether the search, read to its end, took with each match the number
   // its file system knows the file by, without looking each name up.

@@ -51,7 +51,7 @@ class WindowsDirectory : public ListedDirectory {
   void CloseListing() override;
   // Windows tells nothing of a directory's size.
   std::size_t EntriesAtMost() const override { return 0; }
-  // The search gives no file ids; an undo on Windows is to come.
+  // The search gives no file ids: the undo record looks each file up.
   bool EntriesCarryTheirIds() const override { return false; }
   int NoSuchEntry() const override { return ERROR_FILE_NOT_FOUND; }
   // Any valid 8.3 name but a device's.

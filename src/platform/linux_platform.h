@@ -19,7 +19,6 @@ class LinuxPlatform : public HostPlatform {
 
   Console& console() override { return console_; }
   DosFiles& files() override { return directory_; }
-  // Monochrome when NO_COLOR is set and not empty, as the convention goes.
   std::uint8_t VideoMode() const override { return video_mode_; }
   // A suspend noted since the last check stops the process first.
   int PendingSignal() const override;

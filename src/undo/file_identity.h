@@ -55,10 +55,11 @@ struct FileSystemFacts {
   // Whether a file keeps its birth time: an overlay gives a file of its
   // lower layer a new one when a rename copies it up.
   bool births_kept = true;
-  // Its f_fsid; 0 where it reports none, and under kKeptFacts: FUSE
-  // reports none, and the kernel's FAT and exFAT make theirs of the device
-  // number. (A tmpfs makes a new one at each mount, but keeps no file from
-  // the mount before.)
+  // On Linux its f_fsid; 0 where it reports none, and under kKeptFacts:
+  // FUSE reports none, and the kernel's FAT and exFAT make theirs of the
+  // device number. (A tmpfs makes a new one at each mount, but keeps no
+  // file from the mount before.) On Windows the volume's serial, which
+  // tells two cards at one drive letter apart under either rule.
   std::uint64_t identity = 0;
   SystemError error{};  // of asking them: the facts are then those of kKeptFacts
 };
