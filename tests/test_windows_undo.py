@@ -12,10 +12,12 @@ import getpass
 import os
 import pathlib
 import shutil
+import subprocess
 import unittest
 
 import test_windows_console as console
-from wine_prefix import wine_variables
+from tarvine_e2e import PROGRAM, WINDOWS_PROGRAM, plain_environment
+from wine_prefix import wine_variables, without_wines_lines
 
 
 def record_folder():
@@ -130,15 +132,52 @@ class WindowsUndoTest(console.WindowsTestCase):
         self.run_ok(directory, "*.TXT", "Y", "FRONT")
         self.assertEqual(1, len(os.listdir(folder)))
 
+    def run_with_local_app_data(self, directory, local_app_data, *args):
+        """A run with %LOCALAPPDATA% set to `local_app_data`: through cmd,
+        as wine sets it from the user's profile for a program it starts."""
+        program = "Z:" + WINDOWS_PROGRAM.replace("/", "\\")
+        result = subprocess.run(
+            [PROGRAM[0], "cmd", "/c",
+             f"set LOCALAPPDATA={local_app_data}&& {program} {' '.join(args)}"],
+            cwd=directory, env=plain_environment(), stdin=subprocess.DEVNULL, capture_output=True,
+            timeout=120)
+        result.stderr = without_wines_lines(result.stderr)
+        return result
+
     def test_the_record_folder_is_no_entry_of_a_run(self):
-        directory = self.folder("kept", "A.TXT")
-        self.run_ok(directory, "*.TXT", "X", "FRONT")
         folder = record_folder()
-        run = self.run_ok(os.path.dirname(folder), "TARVINE", "X", "FRONT", code=3)
-        self.assertIn(b"TARVINE", run.stderr)
-        self.assertTrue(os.path.isdir(folder))
-        self.run_ok(directory, "--undo")
-        self.assertEqual(["A.TXT"], os.listdir(directory))
+        local = os.path.dirname(folder)
+        windows_local = "C:\\users\\" + getpass.getuser() + "\\AppData\\Local"
+        link = os.path.join(self.root, "link")
+        os.symlink(local, link)
+        # Each case: its name, the folder of the run, the name the record
+        # folder has on the disk, %LOCALAPPDATA% (None: as wine sets it), and
+        # the mask that would take the record folder.
+        cases = [
+            ("as named", local, "tarvine", None, "TARVINE"),
+            ("in other letters", os.path.dirname(local), "tarvine",
+             windows_local.replace("AppData\\Local", "appdata\\local"), "LOCAL"),
+            ("spelled otherwise on the disk", local, "TARVINE", None, "TARVINE"),
+            ("through a link", local, "tarvine", "Z:" + link.replace("/", "\\"), "TARVINE"),
+        ]
+        for name, here, on_disk, local_app_data, mask in cases:
+            with self.subTest(name):
+                directory = self.folder("kept-" + name, "A.TXT")
+                self.run_ok(directory, "*.TXT", "X", "FRONT")
+                spelled = os.path.join(local, on_disk)
+                os.rename(folder, spelled)
+                try:
+                    if local_app_data is None:
+                        run = self.run_windows(here, mask, "X", "FRONT")
+                    else:
+                        run = self.run_with_local_app_data(here, local_app_data, mask, "X", "FRONT")
+                    self.assertEqual(3, run.returncode, run.stderr)
+                    self.assertIn(mask.encode(), run.stderr)
+                    self.assertTrue(os.path.isdir(spelled))
+                    self.run_ok(directory, "--undo")
+                    self.assertEqual(["A.TXT"], os.listdir(directory))
+                finally:
+                    os.rename(spelled, folder)
 
 
 if __name__ == "__main__":
