@@ -159,6 +159,8 @@ class WindowsUndoTest(console.WindowsTestCase):
              windows_local.replace("AppData\\Local", "appdata\\local"), "LOCAL"),
             ("spelled otherwise on the disk", local, "TARVINE", None, "TARVINE"),
             ("through a link", local, "tarvine", "Z:" + link.replace("/", "\\"), "TARVINE"),
+            ("through a link to an entry of the run", os.path.dirname(local), "tarvine",
+             "Z:" + link.replace("/", "\\"), "LOCAL"),
         ]
         for name, here, on_disk, local_app_data, mask in cases:
             with self.subTest(name):
