@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/windows_text.h"
+#include "undo/windows_last_error.h"
 
 namespace tarvine {
 namespace {
@@ -36,8 +37,6 @@ HANDLE OpenForFacts(const std::wstring& path) {
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
-
-SystemError LastError() { return {static_cast<int>(GetLastError())}; }
 
 // The current directory's path; empty where it cannot be asked.
 std::wstring CurrentPath() {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "undo/windows_last_error.h"
+
 namespace tarvine {
 namespace {
 
@@ -13,8 +15,6 @@ namespace {
 constexpr ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA |
                                      FILE_WRITE_ATTRIBUTES | FILE_DELETE_CHILD | DELETE |
                                      WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
-
-SystemError LastError() { return {static_cast<int>(GetLastError())}; }
 
 // SYSTEM and the Administrators, who may write anything of the user's.
 bool MayWriteAnyway(PSID sid) {

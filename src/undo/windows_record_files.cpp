@@ -5,12 +5,11 @@
 
 #include "base/windows_text.h"
 #include "undo/record_files.h"
+#include "undo/windows_last_error.h"
 #include "undo/windows_private_files.h"
 
 namespace tarvine {
 namespace {
-
-SystemError LastError() { return {static_cast<int>(GetLastError())}; }
 
 bool IsAbsent(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
