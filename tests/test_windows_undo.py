@@ -133,8 +133,8 @@ class WindowsUndoTest(console.WindowsTestCase):
         self.assertEqual(1, len(os.listdir(folder)))
 
     def run_with_local_app_data(self, directory, local_app_data, *args):
-        """A run with %LOCALAPPDATA% set to `local_app_data`: through cmd,
-        as wine sets it from the user's profile for a program it starts."""
+        """A run with %LOCALAPPDATA% set to `local_app_data`, by cmd: for a
+        program it starts itself, wine sets it from the user's profile."""
         program = "Z:" + WINDOWS_PROGRAM.replace("/", "\\")
         result = subprocess.run(
             [PROGRAM[0], "cmd", "/c",
