@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "directory/dos_names.h"
+#include "undo/record_files.h"
+#include "undo/record_folder_entry.h"
 
 namespace tarvine {
 namespace {
@@ -117,6 +119,14 @@ std::optional<std::string> UndoRecordKeeper::Finish(const std::vector<RenameReco
     }
   }
   return store_->Rewrite(name_, record_);
+}
+
+void PassOverTheRecordFolder(RunDirectory& directory) {
+  const std::optional<std::string> folder = UndoFolderFromEnvironment();
+  const Lookup here = LookUp(".");
+  if (!folder || !here.file) return;
+  PassOverFoldersOn(*folder, *here.file, directory);
+  PassOverFoldersOn(Resolved(*folder), *here.file, directory);
 }
 
 }  // namespace tarvine

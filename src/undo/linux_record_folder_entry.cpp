@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "undo/keep_undo_record.h"
+#include "undo/record_folder_entry.h"
 
 namespace tarvine {
-namespace {
 
-// `path`, absolute, with every link on it resolved: as realpath(3) has it
-// for the longest part that exists, and the rest as it stands.
+// As realpath(3) has it.
 std::string Resolved(const std::string& path) {
   for (std::size_t end = path.size(); end != std::string::npos && end > 0;
        end = path.rfind('/', end - 1)) {
@@ -23,8 +21,7 @@ std::string Resolved(const std::string& path) {
   return path;
 }
 
-// Passes over each folder on `path` that is an entry of the current
-// directory, `here`, found by stat through any link on the way.
+// Each parent found by stat through any link on the way.
 void PassOverFoldersOn(const std::string& path, const FileIdentity& here,
                        RunDirectory& directory) {
   for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
@@ -37,16 +34,6 @@ void PassOverFoldersOn(const std::string& path, const FileIdentity& here,
     }
     if (end == std::string::npos) return;
   }
-}
-
-}  // namespace
-
-void PassOverTheRecordFolder(RunDirectory& directory) {
-  const std::optional<std::string> folder = UndoFolderFromEnvironment();
-  const Lookup here = LookUp(".");
-  if (!folder || !here.file) return;
-  PassOverFoldersOn(*folder, *here.file, directory);
-  PassOverFoldersOn(Resolved(*folder), *here.file, directory);
 }
 
 }  // namespace tarvine

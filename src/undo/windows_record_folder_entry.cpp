@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/windows_text.h"
-#include "undo/keep_undo_record.h"
+#include "undo/record_folder_entry.h"
 #include "undo/record_files.h"
 
 namespace tarvine {
@@ -49,8 +49,9 @@ std::string FinalPath(const std::string& path) {
   return Utf8FromWide(final_path);
 }
 
-// `path` with every link and junction on it resolved: for the longest part
-// that exists, and the rest as it stands.
+}  // namespace
+
+// Through every link and junction.
 std::string Resolved(const std::string& path) {
   for (std::size_t end = path.size(); end != std::string::npos && end > 0;
        end = path.find_last_of("\\/", end - 1)) {
@@ -60,8 +61,7 @@ std::string Resolved(const std::string& path) {
   return path;
 }
 
-// Passes over each folder on `path` that is an entry of the current
-// directory, `here`.
+// Each folder by the name the disk spells it with.
 void PassOverFoldersOn(const std::string& path, const FileIdentity& here,
                        RunDirectory& directory) {
   // From the root's separator, "C:\".
@@ -74,16 +74,6 @@ void PassOverFoldersOn(const std::string& path, const FileIdentity& here,
     }
     end = next;
   }
-}
-
-}  // namespace
-
-void PassOverTheRecordFolder(RunDirectory& directory) {
-  const std::optional<std::string> folder = UndoFolderFromEnvironment();
-  const Lookup here = LookUp(".");
-  if (!folder || !here.file) return;
-  PassOverFoldersOn(*folder, *here.file, directory);
-  PassOverFoldersOn(Resolved(*folder), *here.file, directory);
 }
 
 }  // namespace tarvine
