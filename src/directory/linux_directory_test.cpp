@@ -15,6 +15,7 @@
 #include "directory/dry_rename.h"
 #include "directory/system_renames.h"
 #include "reasons/rename_words.h"
+#include "testing/dos_name_helpers.h"
 #include "testing/real_directory_platform.h"
 #include "testing/screen_text.h"
 #include "testing/temporary_directory.h"
@@ -24,18 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LinuxDirectoryTest : public testing::TemporaryDirectoryTest {
- protected:
-  std::vector<std::string> FindAll(DosFiles& files, std::string_view mask) {
-    std::vector<std::string> found;
-    SearchRecord record;
-    for (DosError e = files.FindFirst(mask, record); e == DosError::kNone;
-         e = files.FindNext(record)) {
-      found.emplace_back(record.name.view());
-    }
-    return found;
-  }
-};
+using LinuxDirectoryTest = testing::TemporaryDirectoryTest;
 
 TEST_F(LinuxDirectoryTest, ListsOnlyValidNamesInTheKernelsOrder) {
   for (const char* name : {"b.txt", "A.TXT", ".profile", "long-name.text", "with blank",
@@ -54,9 +44,9 @@ TEST_F(LinuxDirectoryTest, ListsOnlyValidNamesInTheKernelsOrder) {
   closedir(directory);
 
   LinuxDirectory files;
-  EXPECT_EQ(kernel_order, FindAll(files, "*.*"));
+  EXPECT_EQ(kernel_order, testing::FoundNames(files, "*.*"));
   std::erase_if(kernel_order, [](const std::string& name) { return name.find('.') != name.npos; });
-  EXPECT_EQ(kernel_order, FindAll(files, "*"));  // README and SUBDIR, in the same order
+  EXPECT_EQ(kernel_order, testing::FoundNames(files, "*"));  // README and SUBDIR, in the same order
 }
 
 TEST_F(LinuxDirectoryTest, CountsTheEntriesItPassesOverAsNo83NamesButNotDotfiles) {
@@ -66,19 +56,19 @@ TEST_F(LinuxDirectoryTest, CountsTheEntriesItPassesOverAsNo83NamesButNotDotfiles
   }
   LinuxDirectory files;
   EXPECT_EQ(0, files.unlisted_names());
-  EXPECT_EQ(std::vector<std::string>{}, FindAll(files, "*.PNG"));
+  EXPECT_EQ(std::vector<std::string>{}, testing::FoundNames(files, "*.PNG"));
   EXPECT_EQ(4, files.unlisted_names());
   // A search afresh reads the directory afresh, and counts afresh.
   MakeFile("another long name");
-  EXPECT_EQ(std::vector<std::string>{"A.TXT"}, FindAll(files, "*.TXT"));
+  EXPECT_EQ(std::vector<std::string>{"A.TXT"}, testing::FoundNames(files, "*.TXT"));
   EXPECT_EQ(5, files.unlisted_names());
 }
 
 TEST_F(LinuxDirectoryTest, MatchesWithoutRegardToCaseAndReportsTheStoredCase) {
   MakeFile("Mixed.Txt");
   LinuxDirectory files;
-  EXPECT_EQ(std::vector<std::string>{"Mixed.Txt"}, FindAll(files, "*.TXT"));
-  EXPECT_EQ(std::vector<std::string>{"Mixed.Txt"}, FindAll(files, "mixed.*"));
+  EXPECT_EQ(std::vector<std::string>{"Mixed.Txt"}, testing::FoundNames(files, "*.TXT"));
+  EXPECT_EQ(std::vector<std::string>{"Mixed.Txt"}, testing::FoundNames(files, "mixed.*"));
 }
 
 TEST_F(LinuxDirectoryTest, SearchFailuresAreDosCodesAndLeaveTheRecord) {

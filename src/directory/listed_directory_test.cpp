@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "directory/listed_directory.h"
+#include "testing/dos_name_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,7 @@ TEST(ListedDirectoryTest, AnEntrysShortNameIsTakenThoughNeverListed) {
   for (const auto& c : cases) {
     std::vector<std::string> renamed;
     ListedEntries files(entries, renamed);
-    std::vector<std::string> found;
-    SearchRecord record;
-    for (DosError e = files.FindFirst(c.mask, record); e == DosError::kNone;
-         e = files.FindNext(record)) {
-      found.emplace_back(record.name.view());
-    }
-    EXPECT_EQ(std::vector<std::string>{c.old_name}, found) << "case " << c.new_name;
+    EXPECT_EQ(std::vector<std::string>{c.old_name}, testing::FoundNames(files, c.mask)) << "case " << c.new_name;
     EXPECT_EQ(DosError::kAccessDenied, files.Rename(c.old_name, c.new_name))
         << "case " << c.new_name;
     EXPECT_EQ(Refusal::kTaken, files.renames().back().refusal) << "case " << c.new_name;

@@ -12,6 +12,7 @@
 #include "base/windows_text.h"
 #include "directory/windows_dry_rename.h"
 #include "directory/windows_renames.h"
+#include "testing/dos_name_helpers.h"
 #include "testing/temporary_directory.h"
 
 namespace tarvine {
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 
 class WindowsDirectoryTest : public testing::TemporaryDirectoryTest {
  protected:
-  static std::vector<std::string> FindAll(DosFiles& files, std::string_view mask) {
-    std::vector<std::string> found;
-    SearchRecord record;
-    for (DosError e = files.FindFirst(mask, record); e == DosError::kNone;
-         e = files.FindNext(record)) {
-      found.emplace_back(record.name.view());
-    }
-    return found;
-  }
   // The short name Windows gave `name`; empty where it gave none.
   static std::string ShortName(const std::string& name) {
     WIN32_FIND_DATAW found{};
@@ -56,12 +48,12 @@ TEST_F(WindowsDirectoryTest, ListsOnlyValidLongNamesInTheSystemsOrder) {
     }
   }
   WindowsDirectory files;
-  EXPECT_EQ(system_order, FindAll(files, "*.*"));
+  EXPECT_EQ(system_order, testing::FoundNames(files, "*.*"));
   // The long names that are no 8.3 names, whatever short names they have;
   // not the dotfile, nor "." and "..".
   EXPECT_EQ(4, files.unlisted_names());
   std::erase_if(system_order, [](const std::string& name) { return name.find('.') != name.npos; });
-  EXPECT_EQ(system_order, FindAll(files, "*"));
+  EXPECT_EQ(system_order, testing::FoundNames(files, "*"));
 }
 
 TEST_F(WindowsDirectoryTest, AnotherEntrysShortNameIsTakenWhateverItsExtension) {

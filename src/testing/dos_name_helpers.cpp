@@ -19,4 +19,14 @@ Text<12> FoldCase(std::string_view name) {
   return std::string_view(folded.data(), length);
 }
 
+std::vector<std::string> FoundNames(DosFiles& files, std::string_view mask) {
+  std::vector<std::string> found;
+  SearchRecord record;
+  for (DosError e = files.FindFirst(mask, record); e == DosError::kNone;
+       e = files.FindNext(record)) {
+    found.emplace_back(record.name.view());
+  }
+  return found;
+}
+
 }  // namespace tarvine::testing
