@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "directory/listed_directory.h"
-#include "testing/dos_name_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "testing/dos_name_helpers.h"
 
 namespace tarvine {
 namespace {
@@ -80,7 +81,8 @@ TEST(ListedDirectoryTest, AnEntrysShortNameIsTakenThoughNeverListed) {
   for (const auto& c : cases) {
     std::vector<std::string> renamed;
     ListedEntries files(entries, renamed);
-    EXPECT_EQ(std::vector<std::string>{c.old_name}, testing::FoundNames(files, c.mask)) << "case " << c.new_name;
+    EXPECT_EQ(std::vector<std::string>{c.old_name}, testing::FoundNames(files, c.mask))
+        << "case " << c.new_name;
     EXPECT_EQ(DosError::kAccessDenied, files.Rename(c.old_name, c.new_name))
         << "case " << c.new_name;
     EXPECT_EQ(Refusal::kTaken, files.renames().back().refusal) << "case " << c.new_name;
